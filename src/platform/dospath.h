@@ -1,0 +1,68 @@
+// DOS paths on a POSIX host. Scripts and records hold paths such as "C:\APP" or "A:"; they
+// resolve through a prefix directory laid out like a Wine prefix (dosdevices/<letter>: links).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorn::platform::dos {
+
+namespace fs = std::filesystem;
+
+// The prefix: VORN_PREFIX, else ~/.vorn. Missing default links and folders (c: → drive_c,
+// a: → diskettes/current, z: → /, C:\WINDOWS\SYSTEM32) are created on first use.
+fs::path prefixRoot();
+
+// The host folder a drive letter stands for (through dosdevices/<letter>:), if mapped.
+std::optional<fs::path> driveRoot(char drive);
+
+// Resolves a DOS path ("C:\App\x.txt", "sub/x", "A:") or a host absolute path to a host
+// path. '\' and '/' both separate; a component whose exact case does not exist matches an
+// entry that differs only in case, or whose short name (alias) it is. A relative path is
+// taken from the current directory. Components that do not exist keep the case given.
+fs::path resolve(std::string_view path);
+
+// The DOS form of a host path: the drive whose dosdevices link holds it (longest match),
+// else Z:, with backslashes and the case of the host names ("/home/u/app" → "Z:\home\u\app").
+std::string toDos(const fs::path& hostPath);
+
+std::string windowsDirectory();  // "C:\WINDOWS"
+std::string systemDirectory();   // "C:\WINDOWS\SYSTEM32"
+
+// Confirms that the diskette labelled `label` is in `drive`: drive A's link is re-pointed to
+// diskettes/<label with characters other than letters, digits, '-', '_', '#' made '_'>/.
+// Changes nothing when the drive's link points anywhere else than into diskettes/.
+void insertDiskette(char drive, std::string_view label);
+
+// One entry of a directory listing with its 8.3 short name in capitals.
+struct DirEntry {
+    std::string name;       // the real (long) name
+    std::string shortName;  // "README.TXT", "LONGFI~1.TXT"
+    bool isDirectory = false;
+};
+// Entries in byte order of their names, "." and ".." left out, short names given in that
+// order (a valid 8.3 name is its own short name unless an earlier entry holds it).
+std::vector<DirEntry> listDirectory(const fs::path& hostDir);
+
+// The real name of the file a short path names, when its last component is a short name
+// or an alias of an existing file.
+std::optional<std::string> longFileName(std::string_view shortPath);
+// The old library call: 1 and the long name, or 0.
+int GETLONGFILENAME(std::string_view shortPath, std::string& longName);
+
+// The short (8.3) form of every component of an existing path, DOS form ("C:\PROGRA~1\X.EXE").
+std::optional<std::string> shortPath(std::string_view path);
+
+// Free space in kilobytes of the volume holding path (statvfs, 64-bit).
+std::optional<std::uint64_t> freeSpaceKb(std::string_view path);
+
+enum class DriveType { Unknown, NoRootDir, Removable, Fixed, Remote, CdRom, RamDisk };
+DriveType driveType(char drive);
+// Drive letters that are mapped in the prefix, in order.
+std::vector<char> drives();
+
+}  // namespace vorn::platform::dos

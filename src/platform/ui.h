@@ -1,0 +1,131 @@
+// The dialog host: every message box, question, file chooser, modal dialog and progress
+// dialog of every program goes through one Ui. Programs never talk to a toolkit directly,
+// so the same program runs with real windows, on a console, or from an answer script.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorn::platform {
+
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class Icon { None, Information, Question, Warning, Error, Stop };
+enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+std::string_view toString(Buttons);
+std::string_view toString(Icon);
+std::string_view toString(Answer);
+
+// A message box or question. Texts are the program's own bytes (Windows-1252).
+struct Message {
+    std::string caption;
+    std::string text;
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+    // The button taken by Enter, and by a script that has run out. Unset: the first button.
+    std::optional<Answer> defaultAnswer;
+};
+
+// A file-open, file-save or directory chooser.
+struct FileRequest {
+    enum class Kind { Open, Save, Directory };
+    Kind kind = Kind::Open;
+    std::string title;
+    std::string filter;      // "Text Files (*.txt)|*.txt|All Files (*.*)|*.*"
+    std::string initialDir;  // DOS or host form
+    std::string initialName;
+};
+
+// One control of a dialog, as the host needs to show it and to match answer-script lines.
+struct DialogItem {
+    enum class Kind { Label, Edit, Check, Radio, List, Combo, Button };
+    Kind kind = Kind::Label;
+    std::string key;      // the item number where the dialog has one ("101"), else a name
+    std::string field;    // the record field the control edits ("PRJ:PRJNAME"), if any
+    std::string label;    // label or button text, with its '&' mnemonic
+    std::string value;    // edit text; "on"/"off" for check boxes and radio buttons;
+                          // the chosen entry's text for lists and combos
+    std::vector<std::string> entries;  // lists and combos
+    std::string group;    // radio buttons of one group share it
+    std::string tip;      // tool tip
+    int width = 0;        // edit fields: the most characters accepted (0: any)
+    bool enabled = true;
+    bool visible = true;
+    bool isDefault = false;  // the button Enter presses
+    bool isCancel = false;   // the button Escape and the window's close box press
+};
+
+// A modal dialog is a form model: the host shows its items, feeds each user action to it,
+// and closes it when a handler says so. Handlers may raise message boxes through ui().
+class Dialog {
+public:
+    enum class Reaction { Stay, Close };
+
+    virtual ~Dialog() = default;
+    // The dialog's number or name ("200", "CRSFX"); by default its title.
+    virtual std::string id() const { return title(); }
+    virtual std::string title() const = 0;
+    virtual std::vector<DialogItem> items() const = 0;
+    // A field typed or a choice made; key is an item's key. Returns false for no such item.
+    virtual bool set(std::string_view key, std::string_view value) = 0;
+    // A button pressed (or a list entry double-clicked); key is an item's key.
+    virtual Reaction press(std::string_view key) = 0;
+    // Which button closed the dialog, once closed (empty while open).
+    virtual std::string pressed() const = 0;
+};
+
+// A progress dialog: status lines and counters, and a Cancel button. pump() stands for
+// dispatching pending window messages between units of work.
+class Progress {
+public:
+    virtual ~Progress() = default;
+    // Sets the text of a status line or counter (an item number or name).
+    virtual void setStatus(std::string_view item, std::string_view text) = 0;
+    // Dispatches pending user input (a Cancel press runs the cancel handler) and returns
+    // whether the Cancel button is disabled, i.e. whether a cancel has been confirmed.
+    virtual bool pump() = 0;
+    // Disables the Cancel button: the running work stops at its next pump().
+    virtual void disableCancel() = 0;
+    virtual bool cancelDisabled() const = 0;
+};
+
+struct ProgressRequest {
+    std::string id;           // the dialog's number or name ("3", "400")
+    std::string title;
+    std::string cancelLabel = "Cancel";
+    std::vector<DialogItem> items;  // status lines and counters, shown as labels
+    // Run when the user presses Cancel; typically asks a question and, when confirmed,
+    // calls disableCancel(). Unset: a press disables Cancel at once.
+    std::function<void(Progress&)> onCancel;
+};
+
+class Ui {
+public:
+    virtual ~Ui() = default;
+    virtual Answer message(const Message&) = 0;
+    // The chosen path, or nothing when the user cancelled.
+    virtual std::optional<std::string> chooseFile(const FileRequest&) = 0;
+    // Shows a modal dialog until one of its handlers closes it.
+    virtual void run(Dialog&) = 0;
+    virtual std::unique_ptr<Progress> progress(ProgressRequest) = 0;
+    // A beep (the installer's diskette prompt).
+    virtual void beep() {}
+};
+
+// The process's dialog host, chosen at first use from VORN_UI (qt, console or script; by
+// default qt when a display and a Qt host are available, else console).
+Ui& ui();
+// Installs a host (the Qt host registers itself this way; tests install their own).
+void setUi(std::unique_ptr<Ui>);
+// Makes a program started with batch arguments default to the console host.
+void preferConsoleUi();
+
+// Shorthand for a message box.
+Answer message(std::string_view caption, std::string_view text, Buttons = Buttons::Ok,
+               Icon = Icon::None, std::optional<Answer> defaultAnswer = std::nullopt);
+
+}  // namespace vorn::platform

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Runs every benchmark program, then the side-by-side peer comparisons.
+set -euo pipefail
+build=${1:-build-bench}
+for b in "$build"/bench/*; do
+  [ -x "$b" ] && [ -f "$b" ] || continue
+  echo "== $(basename "$b")"
+  "$b" --benchmark_counters_tabular=true
+done
+[ -x bench/peers.sh ] && bench/peers.sh "$build"
+exit 0
