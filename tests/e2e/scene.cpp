@@ -112,31 +112,33 @@ RunResult Scene::run(const std::string& program, const std::vector<std::string>&
     close(err[1]);
 
     RunResult result;
+    // Programs started by the one under test may inherit its output; the run ends when the
+    // program itself ends, so read without blocking and stop once it has exited.
+    fcntl(out[0], F_SETFL, O_NONBLOCK);
+    fcntl(err[0], F_SETFL, O_NONBLOCK);
+    auto readAvailable = [&] {
+        result.output += drain(out[0]);
+        result.errors += drain(err[0]);
+    };
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    int open = 2;
-    char buffer[65536];
-    while (open > 0) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now()).count();
-        if (left <= 0) { kill(pid, SIGKILL); break; }
-        if (poll(fds, 2, static_cast<int>(left)) <= 0) continue;
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
-            ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                (i == 0 ? result.output : result.errors).append(buffer, static_cast<size_t>(n));
-            } else {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            }
+    int status = 0;
+    bool ended = false;
+    while (!ended) {
+        pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+        poll(fds, 2, 50);
+        readAvailable();
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            ended = true;
+        } else if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ended = true;
+            result.errors += "\n[scene: killed after " + std::to_string(timeoutSeconds) + " s]";
         }
     }
-    for (auto& f : fds)
-        if (f.fd >= 0) { (f.fd == out[0] ? result.output : result.errors) += drain(f.fd); close(f.fd); }
-    int status = 0;
-    waitpid(pid, &status, 0);
+    readAvailable();
+    close(out[0]);
+    close(err[0]);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
