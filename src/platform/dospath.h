@@ -17,14 +17,18 @@ namespace fs = std::filesystem;
 // a: → diskettes/current, z: → /, C:\WINDOWS\SYSTEM32) are created on first use.
 fs::path prefixRoot();
 
-// The host folder a drive letter stands for (through dosdevices/<letter>:), if mapped.
+// The host folder a drive letter stands for (dosdevices/<letter>: with links resolved), if
+// the drive is mapped.
 std::optional<fs::path> driveRoot(char drive);
 
 // Resolves a DOS path ("C:\App\x.txt", "sub/x", "A:") or a host absolute path to a host
 // path. '\' and '/' both separate; a component whose exact case does not exist matches an
 // entry that differs only in case, or whose short name (alias) it is. A relative path is
 // taken from the current directory. Components that do not exist keep the case given.
+// ".." stops at the root of the drive (for a host path, at "/").
 fs::path resolve(std::string_view path);
+// The same, with a relative path taken from `base` (a host folder) instead.
+fs::path resolve(std::string_view path, const fs::path& base);
 
 // The DOS form of a host path: the drive whose dosdevices link holds it (longest match),
 // else Z:, with backslashes and the case of the host names ("/home/u/app" → "Z:\home\u\app").

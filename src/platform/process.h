@@ -11,14 +11,30 @@
 
 namespace vorn::platform {
 
-// Splits a Windows command line: blanks separate, double quotes group, \" is a quote,
+// Splits a Windows command line: blanks separate, double quotes group. In the program name
+// backslashes are literal; in the arguments 2n backslashes before a quote give n and the
+// quote groups, 2n+1 give n and a literal quote, "" inside quotes is a quote, and
 // backslashes elsewhere are literal.
 std::vector<std::string> splitCommandLine(std::string_view commandLine);
 
+// The host file a program named in a command line stands for, when it exists and may be
+// run. A path goes through the DOS paths, relative ones from `cwd`; a bare name is looked
+// for, as the old platform did, in the running program's own directory, then `cwd`, the
+// system and Windows directories and $PATH. An X.EXE that does not exist is also looked up
+// as X (the case of either is found by the DOS lookup).
+std::optional<std::filesystem::path> findProgram(std::string_view name, const std::filesystem::path& cwd);
+
+// The argument vector a command line starts on this host: the program as a host path
+// (NOTEPAD becomes $VISUAL, $EDITOR or xdg-open, with its file arguments made host paths),
+// then the arguments as written. Empty when the program cannot be found.
+std::vector<std::string> commandArguments(std::string_view commandLine, const std::filesystem::path& cwd);
+
 // Starts the program the command line names, resolved through the DOS paths (an X.EXE that
 // does not exist is also looked up as X, x.exe, x; NOTEPAD maps to $VISUAL, $EDITOR or
-// xdg-open). Runs in `cwd` when given, with `env` added to the environment. Writes a
-// "start" event to the transcript. Returns whether the program could be started.
+// xdg-open). Runs in `cwd` when given, with `env` added to the environment, in a session of
+// its own with standard input and output on /dev/null and our standard error. Writes a
+// "start" event to the transcript (cwd in DOS form). Returns whether the program could be
+// started; does not wait for it.
 bool startProgram(std::string_view commandLine, const std::optional<std::filesystem::path>& cwd = {},
                   const std::map<std::string, std::string>& env = {});
 
