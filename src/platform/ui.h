@@ -48,7 +48,8 @@ struct DialogItem {
     std::string field;    // the record field the control edits ("PRJ:PRJNAME"), if any
     std::string label;    // label or button text, with its '&' mnemonic
     std::string value;    // edit text; "on"/"off" for check boxes and radio buttons;
-                          // the chosen entry's text for lists and combos
+                          // the chosen entry's text for lists and combos; for a label
+                          // (a status line) the text shown instead of `label` when set
     std::vector<std::string> entries;  // lists and combos
     std::string group;    // radio buttons of one group share it
     std::string tip;      // tool tip
@@ -101,6 +102,10 @@ struct ProgressRequest {
     // Run when the user presses Cancel; typically asks a question and, when confirmed,
     // calls disableCancel(). Unset: a press disables Cancel at once.
     std::function<void(Progress&)> onCancel;
+    // The open dialog these status lines belong to (a tool dialog running an operation from
+    // one of its handlers): no window of its own; status items are that dialog's labels and
+    // cancelLabel names one of its buttons (by key or label).
+    const Dialog* within = nullptr;
 };
 
 class Ui {
@@ -119,7 +124,13 @@ public:
 // The process's dialog host, chosen at first use from VORN_UI (qt, console or script; by
 // default qt when a display and a Qt host are available, else console).
 Ui& ui();
+enum class HostKind { Qt, Console, Script };
+// The host VORN_UI asks for: an explicit qt, console or script; otherwise qt when a display
+// is available (DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM set) and the console was not
+// preferred, else console. A program without a Qt host falls back to the console for qt.
+HostKind requestedHost();
 // Installs a host (the Qt host registers itself this way; tests install their own).
+// Installing none makes the next ui() choose again from the environment.
 void setUi(std::unique_ptr<Ui>);
 // Makes a program started with batch arguments default to the console host.
 void preferConsoleUi();

@@ -1,0 +1,296 @@
+#include "gui/qt_dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "gui/qt_text.h"
+
+namespace vorn::gui {
+
+using platform::DialogItem;
+using Kind = DialogItem::Kind;
+
+namespace {
+
+const char* onOff(bool on) { return on ? "on" : "off"; }
+
+template <typename Widget>
+void setTextIfChanged(Widget* widget, const QString& text) {
+    if (widget->text() != text) widget->setText(text);
+}
+
+void setEntries(QListWidget* list, const DialogItem& item) {
+    QStringList entries;
+    for (const auto& entry : item.entries) entries << fromProgram(entry);
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
+    if (shown != entries) {
+        list->clear();
+        list->addItems(entries);
+    }
+    auto matches = list->findItems(fromProgram(item.value), Qt::MatchExactly);
+    if (matches.isEmpty())
+        list->setCurrentRow(-1);
+    else
+        list->setCurrentItem(matches.front());
+}
+
+void setEntries(QComboBox* combo, const DialogItem& item) {
+    QStringList entries;
+    for (const auto& entry : item.entries) entries << fromProgram(entry);
+    QStringList shown;
+    for (int i = 0; i < combo->count(); ++i) shown << combo->itemText(i);
+    if (shown != entries) {
+        combo->clear();
+        combo->addItems(entries);
+    }
+    if (combo->currentText() != fromProgram(item.value)) combo->setCurrentText(fromProgram(item.value));
+}
+
+}  // namespace
+
+namespace {
+std::map<const platform::Dialog*, QtDialog*>& openDialogs() {
+    static std::map<const platform::Dialog*, QtDialog*> open;
+    return open;
+}
+}  // namespace
+
+QtDialog::QtDialog(platform::Dialog& model, QWidget* parent) : QDialog(parent), model_(model) {
+    new QVBoxLayout(this);
+    build();
+    openDialogs()[&model_] = this;
+}
+
+QtDialog::~QtDialog() { openDialogs().erase(&model_); }
+
+QtDialog* QtDialog::showing(const platform::Dialog& model) {
+    auto found = openDialogs().find(&model);
+    return found == openDialogs().end() ? nullptr : found->second;
+}
+
+std::vector<std::string> QtDialog::keys() const {
+    std::vector<std::string> keys;
+    for (const DialogItem& item : model_.items())
+        keys.push_back(std::to_string(static_cast<int>(item.kind)) + ":" + item.key);
+    return keys;
+}
+
+void QtDialog::build() {
+    if (body_) {
+        // A handler of a widget of the old body may still be running: delete it later.
+        layout()->removeWidget(body_);
+        body_->hide();
+        body_->deleteLater();
+    }
+    body_ = new QWidget(this);
+    auto* column = new QVBoxLayout(body_);
+    column->setContentsMargins(0, 0, 0, 0);
+    fields_ = new QFormLayout;
+    buttons_ = new QHBoxLayout;
+    buttons_->addStretch();
+    column->addLayout(fields_);
+    column->addLayout(buttons_);
+    layout()->addWidget(body_);
+    widgets_.clear();
+    labels_.clear();
+    groups_.clear();
+    for (const DialogItem& item : model_.items()) addItem(item);
+    builtKeys_ = keys();
+    refresh();
+}
+
+void QtDialog::addItem(const DialogItem& item) {
+    const std::string key = item.key;
+    const QString label = fromProgram(item.label);
+    QWidget* widget = nullptr;
+    QLabel* caption = nullptr;
+    switch (item.kind) {
+        case Kind::Label: {
+            widget = new QLabel(label, body_);
+            fields_->addRow(widget);
+            break;
+        }
+        case Kind::Edit: {
+            auto* edit = new QLineEdit(body_);
+            if (item.width > 0) edit->setMaxLength(item.width);
+            connect(edit, &QLineEdit::textEdited, this,
+                    [this, key](const QString& text) { fieldChanged(key, toProgram(text)); });
+            caption = new QLabel(label, body_);
+            caption->setBuddy(edit);
+            fields_->addRow(caption, edit);
+            widget = edit;
+            break;
+        }
+        case Kind::Check: {
+            auto* box = new QCheckBox(label, body_);
+            connect(box, &QCheckBox::clicked, this, [this, key](bool on) { fieldChanged(key, onOff(on)); });
+            fields_->addRow(box);
+            widget = box;
+            break;
+        }
+        case Kind::Radio: {
+            auto* radio = new QRadioButton(label, body_);
+            auto*& group = groups_[item.group];
+            if (!group) group = new QButtonGroup(body_);
+            group->addButton(radio);
+            connect(radio, &QRadioButton::clicked, this, [this, key] { fieldChanged(key, "on"); });
+            fields_->addRow(radio);
+            widget = radio;
+            break;
+        }
+        case Kind::List: {
+            auto* list = new QListWidget(body_);
+            connect(list, &QListWidget::currentTextChanged, this,
+                    [this, key](const QString& text) { fieldChanged(key, toProgram(text)); });
+            connect(list, &QListWidget::itemDoubleClicked, this, [this, key] { pressed(key); });
+            if (!label.isEmpty()) {
+                caption = new QLabel(label, body_);
+                caption->setBuddy(list);
+                fields_->addRow(caption, list);
+            } else {
+                fields_->addRow(list);
+            }
+            widget = list;
+            break;
+        }
+        case Kind::Combo: {
+            auto* combo = new QComboBox(body_);
+            combo->setEditable(true);
+            connect(combo, &QComboBox::currentTextChanged, this,
+                    [this, key](const QString& text) { fieldChanged(key, toProgram(text)); });
+            caption = new QLabel(label, body_);
+            caption->setBuddy(combo);
+            fields_->addRow(caption, combo);
+            widget = combo;
+            break;
+        }
+        case Kind::Button: {
+            auto* button = new QPushButton(label, body_);
+            button->setAutoDefault(false);
+            connect(button, &QPushButton::clicked, this, [this, key] { pressed(key); });
+            buttons_->addWidget(button);
+            widget = button;
+            break;
+        }
+    }
+    widgets_.push_back(widget);
+    labels_.push_back(caption);
+}
+
+void QtDialog::refresh() {
+    if (keys() != builtKeys_) {
+        build();
+        return;
+    }
+    updating_ = true;
+    setWindowTitle(fromProgram(model_.title()));
+    auto items = model_.items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DialogItem& item = items[i];
+        QWidget* widget = widgets_[i];
+        const QString label = fromProgram(item.label);
+        const QString value = fromProgram(item.value);
+        widget->setEnabled(item.enabled);
+        widget->setVisible(item.visible);
+        widget->setToolTip(fromProgram(item.tip));
+        if (labels_[i]) {
+            labels_[i]->setVisible(item.visible);
+            setTextIfChanged(labels_[i], label);
+        }
+        switch (item.kind) {
+            case Kind::Label:
+                setTextIfChanged(static_cast<QLabel*>(widget), item.value.empty() ? label : value);
+                break;
+            case Kind::Edit: setTextIfChanged(static_cast<QLineEdit*>(widget), value); break;
+            case Kind::Check:
+            case Kind::Radio: {
+                auto* button = static_cast<QAbstractButton*>(widget);
+                setTextIfChanged(button, label);
+                button->setChecked(item.value == "on");
+                break;
+            }
+            case Kind::List: setEntries(static_cast<QListWidget*>(widget), item); break;
+            case Kind::Combo: setEntries(static_cast<QComboBox*>(widget), item); break;
+            case Kind::Button: {
+                auto* button = static_cast<QPushButton*>(widget);
+                setTextIfChanged(button, label);
+                button->setDefault(item.isDefault);
+                break;
+            }
+        }
+    }
+    if (busy_) showBusy(items);
+    updating_ = false;
+}
+
+void QtDialog::showBusy(const std::vector<DialogItem>& items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DialogItem& item = items[i];
+        if (item.kind == Kind::Label) {
+            auto status = busy_->status.find(item.key);
+            if (status != busy_->status.end()) setTextIfChanged(static_cast<QLabel*>(widgets_[i]), status->second);
+        } else if (item.kind == Kind::Button && item.key == busy_->cancelKey) {
+            widgets_[i]->setEnabled(item.enabled && busy_->cancelEnabled);
+        }
+    }
+}
+
+void QtDialog::beginBusy(std::string cancelKey, std::function<void()> onCancel) {
+    busy_ = Busy{std::move(cancelKey), std::move(onCancel), true, {}};
+    refresh();
+}
+
+void QtDialog::endBusy() {
+    busy_.reset();
+    refresh();
+}
+
+void QtDialog::showStatus(std::string_view key, const QString& text) {
+    if (!busy_) return;
+    busy_->status.insert_or_assign(std::string(key), text);
+    refresh();
+}
+
+void QtDialog::disableBusyCancel() {
+    if (!busy_) return;
+    busy_->cancelEnabled = false;
+    refresh();
+}
+
+void QtDialog::fieldChanged(const std::string& key, const std::string& value) {
+    if (updating_) return;
+    model_.set(key, value);  // a refused value is put back by the refresh
+    refresh();
+}
+
+void QtDialog::pressed(const std::string& key) {
+    if (updating_) return;
+    if (busy_ && key == busy_->cancelKey) {
+        if (busy_->cancelEnabled) busy_->onCancel();
+        return;
+    }
+    if (model_.press(key) == platform::Dialog::Reaction::Close)
+        done(QDialog::Accepted);
+    else
+        refresh();
+}
+
+void QtDialog::reject() {
+    for (const DialogItem& item : model_.items())
+        if (item.kind == Kind::Button && item.isCancel && item.enabled) {
+            pressed(item.key);
+            return;
+        }
+}
+
+}  // namespace vorn::gui
