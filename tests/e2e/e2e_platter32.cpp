@@ -1,0 +1,235 @@
+// PLATTER32 end to end: the real program beside its DISKBLDR.ISC, under the scripted host,
+// writing into the drive A folders of a temporary prefix.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "scene.h"
+
+using namespace std::string_literals;
+
+namespace vorn::e2e {
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const fs::path& p, const std::string& data) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << data;
+}
+
+// A DOS form of a host path through drive Z: (the prefix maps it to /).
+std::string dosPath(const fs::path& host) {
+    std::string s = "Z:" + host.string();
+    for (char& c : s)
+        if (c == '/') c = '\\';
+    return s;
+}
+
+struct Message {
+    std::string caption, text, answer;
+};
+
+class Platter32 : public ::testing::Test {
+protected:
+    Platter32() {
+        home_ = scene_.root() / "home" / "kit";
+        fs::create_directories(home_);
+        fs::copy_file(buildKit() / "PLATTER32.EXE", home_ / "PLATTER32.EXE");
+        writeFile(source("README.TXT"), "Read me first.\r\n");
+        std::string big;
+        for (int i = 0; i < 5000; ++i) big += "line " + std::to_string(i % 97) + " of the program\r\n";
+        writeFile(source("PROGRAM.DAT"), big);
+        writeFile(source("THIRD.TXT"), "third file\r\n");
+    }
+
+    fs::path source(const std::string& name) const { return scene_.work() / "src" / name; }
+    fs::path diskette(const std::string& folder) const { return scene_.prefix() / "diskettes" / folder; }
+
+    void script(const std::vector<std::string>& components,
+                const std::vector<std::string>& diskettes = {"1=Disk 1", "2=Disk 2"}) {
+        std::string text = "; TIME: 10:00 DATE: 1/1/97\r\n[Project]\r\nPrjName=Disk Builder For Win32\r\n"
+                           "Transfer=A:\r\n[Diskettes]\r\n";
+        for (const auto& d : diskettes) text += d + "\r\n";
+        text += "[Components]\r\n";
+        for (const auto& c : components) text += c + "\r\n";
+        text += "[VORN32]\r\n";
+        writeFile(home_ / "DISKBLDR.ISC", text);
+    }
+    std::string line(const std::string& name, const std::string& instruction, int disk,
+                     const std::string& diskName = "") const {
+        return dosPath(source(name)) + "," + (diskName.empty() ? name : diskName) + "," + instruction + "," +
+               std::to_string(disk) + ",";
+    }
+
+    RunResult run(const std::string& answers) {
+        scene_.answers(answers);
+        return scene_.run((home_ / "PLATTER32.EXE").string());
+    }
+    std::vector<Message> messages() const {
+        std::vector<Message> out;
+        for (const auto& e : scene_.events("message"))
+            out.push_back({e.value("caption", ""), e.value("text", ""), e.value("answer", "")});
+        return out;
+    }
+    std::vector<std::string> captions() const {
+        std::vector<std::string> out;
+        for (const auto& m : messages()) out.push_back(m.caption);
+        return out;
+    }
+
+    Scene scene_;
+    fs::path home_;
+};
+
+const char* kInsert = "If There Is No Target Disk Activity\nInsert The Above Master Distribution Disk";
+
+TEST_F(Platter32, TwoDiskettesPromptOnLabelChangesAndLandInTheirFolders) {
+    script({line("README.TXT", "Copy", 1), line("PROGRAM.DAT", "Compress", 1, "PROGRAM.DA_"),
+            line("THIRD.TXT", "Copy", 2)});
+    auto result = run("press OK\nOk\nOk\nOk\n");
+    EXPECT_EQ(result.status, 0) << result.errors;
+    auto dialogs = scene_.events("dialog");
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].value("id", ""), "1");
+    EXPECT_EQ(dialogs[0].value("title", ""), "Disk Builder For Win32");
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Disk 1", "Disk 2", "No Errors Encountered"}));
+    EXPECT_EQ(messages()[0].text, kInsert);
+    EXPECT_EQ(messages()[2].text, "Disk Builder has transferred the files successfully.");
+
+    EXPECT_EQ(readFile(diskette("Disk_1") / "README.TXT"), readFile(source("README.TXT")));
+    EXPECT_EQ(readFile(diskette("Disk_2") / "THIRD.TXT"), readFile(source("THIRD.TXT")));
+    EXPECT_FALSE(fs::exists(diskette("Disk_1") / "THIRD.TXT"));
+    std::string packed = readFile(diskette("Disk_1") / "PROGRAM.DA_");
+    ASSERT_GE(packed.size(), 14u);
+    EXPECT_EQ(packed.substr(0, 4), "SZDD");
+    EXPECT_LT(packed.size(), readFile(source("PROGRAM.DAT")).size());
+    EXPECT_EQ(fs::last_write_time(diskette("Disk_1") / "PROGRAM.DA_"), fs::last_write_time(source("PROGRAM.DAT")));
+
+    // The batch command expands it back.
+    auto expanded = scene_.run((home_ / "PLATTER32.EXE").string(),
+                               {"expand", (diskette("Disk_1") / "PROGRAM.DA_").string(), "back.dat"});
+    EXPECT_EQ(expanded.status, 0) << expanded.errors;
+    EXPECT_EQ(readFile(scene_.work() / "back.dat"), readFile(source("PROGRAM.DAT")));
+
+    bool counted = false;
+    for (const auto& e : scene_.events("status"))
+        if (e.value("item", "") == "5" && e.value("text", "") == "3") counted = true;
+    EXPECT_TRUE(counted) << "the total counter shows the number of component lines";
+}
+
+TEST_F(Platter32, ReturningToAnEarlierLabelPromptsAgain) {
+    script({line("README.TXT", "Copy", 1), line("THIRD.TXT", "Copy", 2), line("PROGRAM.DAT", "Copy", 1)});
+    run("");  // every box takes its default
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Disk 1", "Disk 2", "Disk 1", "No Errors Encountered"}));
+    EXPECT_TRUE(fs::exists(diskette("Disk_1") / "PROGRAM.DAT"));
+}
+
+TEST_F(Platter32, FailuresStopTheTransferWithTheirMessages) {
+    const std::string errorsText =
+        "Disk Builder has not completed \ntransferring the source files. \nCancelling Operation!";
+    const std::string diskFull =
+        "Disk Full,Not Enough Free Disk Space, Or Error in DISKBLDR.ISC.\nRun Check Diskettes Option\n"
+        "Build Scripts\nThen Make Diskettes.";
+    struct Case {
+        std::string name;
+        std::vector<std::string> components;
+        std::string answers;
+        std::vector<Message> expected;  // after the diskette prompt
+    };
+    const std::string missing = dosPath(source("MISSING.TXT"));
+    const std::string dest = "A:\\TAKEN";
+    for (const auto& c : std::vector<Case>{
+             {"missing source", {line("MISSING.TXT", "Copy", 1), line("README.TXT", "Copy", 1)}, "",
+              {{missing, "Cannot Open File - Possible Conflict in DISKBLDR.ISC!", "Ok"},
+               {"Errors Encountered", errorsText, "Ok"}}},
+             {"copy in small letters", {line("README.TXT", "copy", 1)}, "",
+              {{dosPath(source("README.TXT")), "Cannot Open File - Possible Conflict in DISKBLDR.ISC!", "Ok"},
+               {"Errors Encountered", errorsText, "Ok"}}},
+             {"compress onto a directory", {line("README.TXT", "Compress", 1, "TAKEN")}, "press OK\nOk\nRetry\nCancel\n",
+              {{dest, "Cannot create destination file.\nTry again or cancel Disk Builder.", "Retry"},
+               {dest, "Cannot create destination file.\nTry again or cancel Disk Builder.", "Cancel"},
+               {"Errors Encountered", errorsText, "Ok"}}},
+             {"copy onto a directory", {line("README.TXT", "Copy", 1, "TAKEN")}, "",
+              {{dest, diskFull, "Ok"}, {"Errors Encountered", errorsText, "Ok"}}}}) {
+        Scene& s = scene_;
+        fs::remove(s.transcriptFile());
+        fs::create_directories(diskette("Disk_1") / "TAKEN");
+        script(c.components);
+        run(c.answers);
+        auto got = messages();
+        ASSERT_EQ(got.size(), c.expected.size() + 1) << c.name;
+        EXPECT_EQ(got[0].caption, "Disk 1") << c.name;
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(got[i + 1].caption, c.expected[i].caption) << c.name;
+            EXPECT_EQ(got[i + 1].text, c.expected[i].text) << c.name;
+            EXPECT_EQ(got[i + 1].answer, c.expected[i].answer) << c.name;
+        }
+        EXPECT_FALSE(fs::exists(diskette("Disk_1") / "README.TXT")) << c.name;
+    }
+}
+
+TEST_F(Platter32, ACancelConfirmedDuringTheTransferStopsAfterTheCurrentFile) {
+    script({line("README.TXT", "Copy", 1), line("PROGRAM.DAT", "Copy", 1), line("THIRD.TXT", "Copy", 1)});
+    run("press OK\nOk\nwait 1\npress Cancel\nYes\n");
+    EXPECT_TRUE(fs::exists(diskette("Disk_1") / "README.TXT"));
+    EXPECT_FALSE(fs::exists(diskette("Disk_1") / "PROGRAM.DAT"));
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Disk 1", "User Abort"}));
+    EXPECT_EQ(messages()[1].text,
+              "Disk Builder has not completed \ntransferring the source files. \nCancell the Operation?");
+}
+
+TEST_F(Platter32, ACancelAnsweredNoGoesOn) {
+    script({line("README.TXT", "Copy", 1), line("THIRD.TXT", "Copy", 1)});
+    run("press OK\nOk\npress Cancel\nNo\n");
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Disk 1", "User Abort", "No Errors Encountered"}));
+    EXPECT_TRUE(fs::exists(diskette("Disk_1") / "THIRD.TXT"));
+}
+
+TEST_F(Platter32, AnSzddSourceIsCopiedUnchanged) {
+    auto packed = scene_.run((home_ / "PLATTER32.EXE").string(), {"compress", source("PROGRAM.DAT").string(),
+                                                                  source("PROGRAM.DA_").string()});
+    ASSERT_EQ(packed.status, 0) << packed.errors;
+    script({line("PROGRAM.DA_", "Compress", 1)});
+    run("");
+    EXPECT_EQ(readFile(diskette("Disk_1") / "PROGRAM.DA_"), readFile(source("PROGRAM.DA_")));
+}
+
+TEST_F(Platter32, StartUpEndings) {
+    // No script beside the program.
+    run("");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].caption, "Disk Builder for Win32");
+    EXPECT_EQ(messages()[0].text, "The DISKBLDR.ISC file cannot be found.\nPlease run VORN32 to generate it.");
+
+    // Cancel at the confirmation writes nothing.
+    fs::remove(scene_.transcriptFile());
+    script({line("README.TXT", "Copy", 1)});
+    run("press Cancel\n");
+    EXPECT_TRUE(messages().empty());
+    EXPECT_FALSE(fs::exists(diskette("Disk_1")));
+
+    // No component lines: the success message at once.
+    fs::remove(scene_.transcriptFile());
+    script({});
+    run("");
+    EXPECT_EQ(captions(), (std::vector<std::string>{"No Errors Encountered"}));
+}
+
+TEST_F(Platter32, BatchCommandsReportFailuresOnStandardError) {
+    auto result = scene_.run((home_ / "PLATTER32.EXE").string(), {"compress", "missing.txt", "out.tx_"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.errors.find("cannot open missing.txt"), std::string::npos) << result.errors;
+    writeFile(scene_.work() / "cut.sz", readFile(source("README.TXT")).insert(0, "SZDD\x88\xF0\x27\x33\x41 \xFF\0\0\0"s));
+    result = scene_.run((home_ / "PLATTER32.EXE").string(), {"expand", "cut.sz", "cut.out"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(result.errors.empty());
+}
+
+}  // namespace
+}  // namespace vorn::e2e
