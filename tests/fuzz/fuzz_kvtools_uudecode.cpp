@@ -1,0 +1,37 @@
+// uudecode over any bytes: the decoder reads lines of at most 255 characters from the file
+// and writes only into the folder of the decoded file.
+// fuzz-links: vorn_kvtools
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "kvtools/feedback.h"
+#include "kvtools/uucode.h"
+
+namespace {
+
+struct QuietFeedback : vorn::kvtools::Feedback {
+    void status(int, std::string_view) override {}
+    vorn::platform::Answer message(const vorn::platform::Message&) override { return vorn::platform::Answer::Yes; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    static std::string folder = (std::filesystem::temp_directory_path() / "fuzz-kvtools-uu-XXXXXX").string();
+    if (!mkdtemp(folder.data())) std::abort();
+    setenv("VORN_PREFIX", (folder + "/prefix").c_str(), 1);
+    std::filesystem::current_path(folder);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::ofstream("input.uue", std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
+                                                                         static_cast<std::streamsize>(size));
+    QuietFeedback feedback;
+    const bool xx = size > 0 && (data[0] & 1);
+    vorn::kvtools::uu::uudecode({"input.uue", "", false, xx, 15}, feedback);
+    return 0;
+}
