@@ -1,0 +1,55 @@
+#include "store/record.h"
+
+namespace vorn::store {
+
+std::string_view fitText(std::string_view text, int width) {
+    if (width >= 0 && text.size() > static_cast<std::size_t>(width)) text = text.substr(0, width);
+    const auto end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
+Record::Record(const FileLayout& layout) : layout_(&layout), values_(layout.fields.size()) {}
+
+void Record::clear() {
+    for (auto& value : values_) {
+        value.text.clear();
+        value.integer = 0;
+        value.real = 0;
+    }
+}
+
+void Record::setText(int field, std::string_view text) {
+    values_[field].text.assign(fitText(text, layout_->fields[field].width));
+}
+
+void Record::setNumber(int field, std::int64_t number) {
+    switch (layout_->fields[field].type) {
+    case FieldType::Byte: number = static_cast<std::uint8_t>(number); break;
+    case FieldType::Short: number = static_cast<std::int16_t>(number); break;
+    case FieldType::Long: number = static_cast<std::int32_t>(number); break;
+    case FieldType::Real: setReal(field, static_cast<double>(number)); return;
+    case FieldType::String: return;
+    }
+    values_[field].integer = number;
+}
+
+void Record::setReal(int field, double real) { values_[field].real = real; }
+
+void Record::assign(int field, const Value& value) {
+    switch (layout_->fields[field].type) {
+    case FieldType::String: setText(field, value.text); break;
+    case FieldType::Real: setReal(field, value.real); break;
+    default: setNumber(field, value.integer); break;
+    }
+}
+
+void Record::assign(int field, const Record& from, int fromField) {
+    const FieldType fromType = from.layout().fields[fromField].type;
+    Value value = from.value(fromField);
+    // A Real source feeds an integer field by truncation, an integer source a Real field.
+    if (fromType == FieldType::Real) value.integer = static_cast<std::int64_t>(value.real);
+    else if (isNumber(fromType)) value.real = static_cast<double>(value.integer);
+    assign(field, value);
+}
+
+}  // namespace vorn::store

@@ -1,0 +1,49 @@
+// The record buffer of a keyed file: one value per field of its layout. Text is held clipped
+// of trailing blanks and cut to the field's width; numbers wrap to the field's type, as the
+// fixed-width record of the old runtime would hold them.
+#pragma once
+
+#include "store/layout.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorn::store {
+
+struct Value {
+    std::string text;           // String fields
+    std::int64_t integer = 0;   // Byte, Short, Long fields
+    double real = 0;            // Real fields
+};
+
+class Record {
+public:
+    explicit Record(const FileLayout&);
+
+    const FileLayout& layout() const { return *layout_; }
+    // Every field blank (text) or 0 (numbers).
+    void clear();
+
+    std::string_view text(int field) const { return values_[field].text; }
+    void setText(int field, std::string_view);
+    std::int64_t number(int field) const { return values_[field].integer; }
+    void setNumber(int field, std::int64_t);
+    double real(int field) const { return values_[field].real; }
+    void setReal(int field, double);
+
+    const Value& value(int field) const { return values_[field]; }
+    // Copies a value into a field; between a Real and an integer field it converts.
+    void assign(int field, const Record& from, int fromField);
+    void assign(int field, const Value&);
+
+private:
+    const FileLayout* layout_;
+    std::vector<Value> values_;
+};
+
+// Text as the store keeps it: cut to `width` characters, then clipped of trailing blanks.
+std::string_view fitText(std::string_view, int width);
+
+}  // namespace vorn::store

@@ -1,0 +1,111 @@
+#include "store/sqlite_support.h"
+
+#include <array>
+
+namespace vorn::store::sql {
+namespace {
+
+// Upper case of a Windows-1252 byte: ASCII letters, the accented letters of the Latin-1
+// range, and the few lower-case letters of the 0x80-0x9F range.
+constexpr std::array<unsigned char, 256> makeUpperTable() {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 256; ++c) table[c] = static_cast<unsigned char>(c);
+    for (int c = 'a'; c <= 'z'; ++c) table[c] = static_cast<unsigned char>(c - 32);
+    for (int c = 0xE0; c <= 0xFE; ++c)
+        if (c != 0xF7) table[c] = static_cast<unsigned char>(c - 32);
+    table[0x9A] = 0x8A;  // š
+    table[0x9C] = 0x8C;  // œ
+    table[0x9E] = 0x8E;  // ž
+    table[0xFF] = 0x9F;  // ÿ
+    return table;
+}
+constexpr auto kUpper = makeUpperTable();
+
+int clippedLength(const unsigned char* text, int length) {
+    while (length > 0 && text[length - 1] == ' ') --length;
+    return length;
+}
+
+int compareText(void*, int lengthA, const void* a, int lengthB, const void* b) {
+    const auto* textA = static_cast<const unsigned char*>(a);
+    const auto* textB = static_cast<const unsigned char*>(b);
+    lengthA = clippedLength(textA, lengthA);
+    lengthB = clippedLength(textB, lengthB);
+    const int common = lengthA < lengthB ? lengthA : lengthB;
+    for (int i = 0; i < common; ++i) {
+        const int difference = kUpper[textA[i]] - kUpper[textB[i]];
+        if (difference != 0) return difference;
+    }
+    return lengthA - lengthB;
+}
+
+}  // namespace
+
+void ConnectionCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+Connection openConnection(const std::filesystem::path& path, int flags,
+                          std::chrono::milliseconds busyTimeout, int& rc) {
+    sqlite3* raw = nullptr;
+    // One connection serves one station's file on one thread: no engine mutex needed.
+    rc = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    Connection connection(raw);
+    if (rc != SQLITE_OK) return nullptr;
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, static_cast<int>(busyTimeout.count()));
+    rc = sqlite3_create_collation(raw, kTextCollation, SQLITE_UTF8, nullptr, compareText);
+    if (rc != SQLITE_OK) return nullptr;
+    return connection;
+}
+
+int execute(sqlite3* db, const char* text) {
+    return sqlite3_exec(db, text, nullptr, nullptr, nullptr);
+}
+
+Error toError(int rc) {
+    switch (rc & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_DONE:
+    case SQLITE_ROW: return Error::None;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Error::FileLocked;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return Error::InvalidFile;
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_AUTH: return Error::AccessDenied;
+    case SQLITE_CANTOPEN: return Error::FileNotFound;
+    case SQLITE_CONSTRAINT:
+        return rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY
+                   ? Error::DuplicateKey
+                   : Error::DiskError;
+    default: return Error::DiskError;
+    }
+}
+
+sqlite3_stmt* StatementCache::get(const std::string& text, int& rc) {
+    rc = SQLITE_OK;
+    if (auto found = statements_.find(&text); found != statements_.end()) {
+        sqlite3_stmt* statement = found->second.get();
+        sqlite3_reset(statement);
+        return statement;
+    }
+    sqlite3_stmt* raw = nullptr;
+    rc = sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()),
+                            SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return nullptr;
+    }
+    return statements_.emplace(&text, Statement(raw)).first->second.get();
+}
+
+std::string quoted(std::string_view identifier) {
+    std::string result = "\"";
+    for (char c : identifier) {
+        if (c == '"') result += '"';
+        result += c;
+    }
+    return result + '"';
+}
+
+}  // namespace vorn::store::sql

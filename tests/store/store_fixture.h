@@ -1,0 +1,79 @@
+// Shared by the store's tests: a private directory for the files, a dialog host that
+// records every message and answers from a queue, and a source-file record maker.
+#pragma once
+
+#include "platform/ui.h"
+#include "store/keyed_file.h"
+#include "store/project_layouts.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vorn::store::testing {
+
+class RecordingUi : public platform::Ui {
+public:
+    std::vector<platform::Message> messages;
+    std::deque<platform::Answer> answers;  // then each box's default
+
+    platform::Answer message(const platform::Message& message) override {
+        messages.push_back(message);
+        if (!answers.empty()) {
+            const platform::Answer answer = answers.front();
+            answers.pop_front();
+            return answer;
+        }
+        return message.defaultAnswer.value_or(platform::Answer::Ok);
+    }
+    std::optional<std::string> chooseFile(const platform::FileRequest&) override { return {}; }
+    void run(platform::Dialog&) override {}
+    std::unique_ptr<platform::Progress> progress(platform::ProgressRequest) override { return {}; }
+};
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(dir_.empty());
+        auto host = std::make_unique<RecordingUi>();
+        ui_ = host.get();
+        platform::setUi(std::move(host));
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::filesystem::path file(std::string_view name) const { return dir_ / name; }
+    RecordingUi& ui() { return *ui_; }
+
+    // Creates and opens a keyed file in the test's directory.
+    static void createAndOpen(KeyedFile& file) {
+        ASSERT_EQ(file.create(), Error::None);
+        ASSERT_EQ(file.open(), Error::None);
+    }
+
+    // Adds a source file on diskette `disk` and target path `destination`.
+    static Error addSource(KeyedFile& sources, std::string_view path, std::string_view name,
+                           int disk = 1, int destination = 1) {
+        sources.clear();
+        sources.record().setText(msf::FPATH, path);
+        sources.record().setText(msf::FNAME, name);
+        sources.record().setNumber(msf::FDISK, disk);
+        sources.record().setNumber(msf::FDSET, destination);
+        sources.record().setText(msf::FTYTPE, "Component");
+        return sources.add();
+    }
+
+private:
+    static std::filesystem::path makeDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vorn-store-XXXXXX").string();
+        return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+    }
+
+    std::filesystem::path dir_ = makeDirectory();
+    RecordingUi* ui_ = nullptr;
+};
+
+}  // namespace vorn::store::testing
