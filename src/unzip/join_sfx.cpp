@@ -1,0 +1,194 @@
+#include "unzip/join_sfx.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <system_error>
+
+#include "platform/dospath.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+
+namespace vorn::unzip {
+
+namespace fs = std::filesystem;
+
+std::optional<SfxPlatform> parseSfxPlatform(std::string_view name) {
+    if (name == "dos") return SfxPlatform::Dos;
+    if (name == "win16") return SfxPlatform::Win16;
+    if (name == "win32") return SfxPlatform::Win32;
+    if (name == "os2") return SfxPlatform::Os2;
+    return std::nullopt;
+}
+
+std::string stubFileName(SfxPlatform platform, StubFamily family) {
+    const char* stem = "UNPKW32";
+    switch (platform) {
+    case SfxPlatform::Dos: stem = "UNPKD"; break;
+    case SfxPlatform::Win16: stem = "UNPKW"; break;
+    case SfxPlatform::Win32: stem = "UNPKW32"; break;
+    case SfxPlatform::Os2: stem = "UNPK2"; break;
+    }
+    return std::string(stem) + (family == StubFamily::InstallerStarting ? "I" : "") + ".BIN";
+}
+
+std::string_view joinStatusText(int code) {
+    switch (code) {
+    case kJoinDone: return "Self Extracting Executable Created";
+    case kJoinStubUnreadable: return "Cannot Open Stub File For Reading";
+    case kJoinNoMemory: return "Not Enough Memory";
+    case kJoinArchiveUnreadable: return "Cannot Open Zip File For Reading";
+    case kJoinOutputFailed: return "Cannot Create New SFX File";
+    }
+    return {};
+}
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+constexpr std::size_t kTransferSize = 65535;
+
+// Copies `from` to `to` in blocks until a block comes back short.
+bool copyAll(std::FILE* from, std::FILE* to, char* buffer) {
+    for (;;) {
+        std::size_t got = std::fread(buffer, 1, kTransferSize, from);
+        if (got > 0 && std::fwrite(buffer, 1, got, to) != got) return false;
+        if (got < kTransferSize) return !std::ferror(from);
+    }
+}
+
+}  // namespace
+
+int joinSfx(const StatusLine& status, const fs::path& output, const fs::path& stub, const fs::path& archive) {
+    auto finish = [&](int code) {
+        status(joinStatusText(code));
+        return code;
+    };
+    status("Creating Self Extracting Executable");
+    File stubFile(std::fopen(stub.c_str(), "rb"));
+    if (!stubFile) return finish(kJoinStubUnreadable);
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[kTransferSize]);
+    if (!buffer) return finish(kJoinNoMemory);
+    File archiveFile(std::fopen(archive.c_str(), "rb"));
+    if (!archiveFile) return finish(kJoinArchiveUnreadable);
+    std::error_code ec;
+    File out(platform::createExclusive(output, ec));
+    if (!out) return finish(kJoinOutputFailed);
+    bool written = copyAll(stubFile.get(), out.get(), buffer.get()) &&
+                   copyAll(archiveFile.get(), out.get(), buffer.get());
+    written = std::fclose(out.release()) == 0 && written;
+    platform::markExecutableIfDue(output, true);
+    // A short write is no executable: reported as the output's failure, never as done.
+    return finish(written ? kJoinDone : kJoinOutputFailed);
+}
+
+std::string defaultSfxName(std::string_view archive) {
+    std::size_t nameStart = archive.find_last_of("\\/:");
+    nameStart = nameStart == std::string_view::npos ? 0 : nameStart + 1;
+    std::size_t dot = archive.rfind('.');
+    std::string_view stem = dot != std::string_view::npos && dot >= nameStart ? archive.substr(0, dot) : archive;
+    return std::string(stem) + ".EXE";
+}
+
+std::optional<int> createSfx(std::string_view archive, std::string_view output, SfxPlatform platform,
+                             StubFamily family, const fs::path& toolDirectory, const StatusLine& status) {
+    using platform::Answer;
+    using platform::Buttons;
+    using platform::Icon;
+    const fs::path stub = toolDirectory / stubFileName(platform, family);
+    const fs::path outputHost = platform::dos::resolve(output);
+    const fs::path archiveHost = platform::dos::resolve(archive);
+    std::error_code ec;
+
+    if (fs::exists(fs::symlink_status(outputHost, ec))) {
+        if (platform::message(output, "Exists - Delete It?", Buttons::OkCancel, Icon::Stop) != Answer::Ok)
+            return std::nullopt;
+        platform::removeEntry(outputHost, ec);
+    }
+    if (!fs::is_regular_file(archiveHost, ec)) {
+        platform::message(archive, "Not Available");
+        return std::nullopt;
+    }
+    if (!fs::is_regular_file(stub, ec)) {
+        platform::message(platform::dos::toDos(stub), "Not Available");
+        return std::nullopt;
+    }
+    return joinSfx(status, outputHost, stub, archiveHost);
+}
+
+namespace {
+
+struct PlatformButton {
+    const char* key;
+    SfxPlatform platform;
+    const char* installerText;
+    const char* plainText;
+};
+constexpr PlatformButton kPlatformButtons[] = {
+    {"dos", SfxPlatform::Dos, "Dos* will execute install.exe if found upon completion", "Dos*"},
+    {"win16", SfxPlatform::Win16, "Win16* will execute setup.exe if found upon completion", "Win16*"},
+    {"win32", SfxPlatform::Win32, "Win32 will execute setup.exe if found upon completion", "Win32"},
+    {"os2", SfxPlatform::Os2, "OS2 will execute install.exe if found upon completion", "OS2"},
+};
+
+}  // namespace
+
+CreateSfxDialog::CreateSfxDialog(StubFamily family, fs::path toolDirectory)
+    : FormModel("CRSFX", family == StubFamily::InstallerStarting ? "Create SFX with Installer Support"
+                                                                  : "Create SFX From A Zip Compatable Archive"),
+      family_(family),
+      toolDirectory_(std::move(toolDirectory)) {
+    using namespace platform;
+    const bool kvmake = family == StubFamily::InstallerStarting;
+    add(buttonItem("select", "1. &Select"));
+    add(labelItem("zip", "Zip File: "));
+    add(editItem("exe", kvmake ? "Executable File Name:" : "2. Exe File Name:"));
+    const char* group = kvmake ? "2. Choose Platform" : "3. Choose Platform";
+    for (const PlatformButton& b : kPlatformButtons)
+        add(radioItem(b.key, kvmake ? b.installerText : b.plainText, group, b.platform == SfxPlatform::Win32));
+    add(buttonItem("create", kvmake ? "3. &Create" : "&Create"));
+    add(cancelButtonItem("finished", kvmake ? "4. &Finished" : "&Finished"));
+    add(labelItem("status", ""));
+    add(labelItem("note", kvmake ? "* Denotes No Long File Name Support" : "*Denotes No Long File Name Support"));
+}
+
+SfxPlatform CreateSfxDialog::platform() const {
+    for (const PlatformButton& b : kPlatformButtons)
+        if (isOn(b.key)) return b.platform;
+    return SfxPlatform::Win32;
+}
+
+void CreateSfxDialog::setStatus(std::string_view text) { item("status")->label = std::string(text); }
+
+void CreateSfxDialog::setArchive(std::string archive) {
+    archive_ = std::move(archive);
+    item("zip")->label = "Zip File: " + archive_;
+    item("exe")->value = archive_.empty() ? std::string() : defaultSfxName(archive_);
+    setStatus("");
+}
+
+void CreateSfxDialog::select() {
+    platform::FileRequest request;
+    request.kind = platform::FileRequest::Kind::Open;
+    request.title = "Select A Zip File";
+    request.filter = "Zip files (*.ZIP)|*.ZIP|";
+    setArchive(platform::ui().chooseFile(request).value_or(""));
+}
+
+platform::Dialog::Reaction CreateSfxDialog::onPress(const platform::DialogItem& pressed) {
+    if (pressed.key == "select") {
+        select();
+    } else if (pressed.key == "create") {
+        lastJoin_ = createSfx(archive_, value("exe"), platform(), family_, toolDirectory_,
+                              [this](std::string_view text) { setStatus(text); });
+    } else if (pressed.key == "finished") {
+        return Reaction::Close;
+    }
+    return Reaction::Stay;
+}
+
+}  // namespace vorn::unzip

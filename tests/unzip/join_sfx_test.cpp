@@ -1,0 +1,121 @@
+// Joining a stub and an archive, the Create step's boxes, the CRSFX dialog and the batch command.
+#include "unzip/join_sfx.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_ui.h"
+#include "unzip_test_support.h"
+
+namespace vorn::unzip::test {
+namespace {
+
+class Join : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("VORN_PREFIX", (dir.path() / "prefix").c_str(), 1);
+        fs::create_directories(tools);
+        writeFile(tools / "UNPKW32.BIN", std::vector<std::uint8_t>(70000, 's'));
+        writeFile(tools / "UNPK2I.BIN", std::vector<std::uint8_t>(8, 'i'));
+        writeFile(archive, std::vector<std::uint8_t>(140000, 'z'));
+    }
+    std::vector<std::string> statuses;
+    StatusLine record = [this](std::string_view s) { statuses.emplace_back(s); };
+    TempDir dir;
+    fs::path tools = dir.path() / "tools";
+    fs::path archive = dir.path() / "PACK.ZIP";
+    fs::path output = dir.path() / "PACK.EXE";
+    FakeUi& ui = FakeUi::install();
+};
+
+TEST_F(Join, OutputIsStubThenArchiveExactly) {
+    EXPECT_EQ(joinSfx(record, output, tools / "UNPKW32.BIN", archive), kJoinDone);
+    auto joined = readFile(output);
+    auto expected = readFile(tools / "UNPKW32.BIN");
+    auto tail = readFile(archive);
+    expected.insert(expected.end(), tail.begin(), tail.end());
+    EXPECT_EQ(joined, expected);
+    EXPECT_EQ(statuses, (std::vector<std::string>{"Creating Self Extracting Executable", "Self Extracting Executable Created"}));
+}
+
+TEST_F(Join, Codes) {
+    EXPECT_EQ(joinSfx(record, output, tools / "NONE.BIN", archive), kJoinStubUnreadable);
+    EXPECT_EQ(joinSfx(record, output, tools / "UNPKW32.BIN", dir.path() / "none.zip"), kJoinArchiveUnreadable);
+    EXPECT_EQ(joinSfx(record, dir.path() / "no" / "dir.exe", tools / "UNPKW32.BIN", archive), kJoinOutputFailed);
+    EXPECT_EQ(statuses.back(), "Cannot Create New SFX File");
+    EXPECT_EQ(joinStatusText(kJoinNoMemory), "Not Enough Memory");
+    EXPECT_EQ(joinStatusText(kJoinStubUnreadable), "Cannot Open Stub File For Reading");
+    EXPECT_EQ(joinStatusText(kJoinArchiveUnreadable), "Cannot Open Zip File For Reading");
+}
+
+TEST_F(Join, StubTable) {
+    EXPECT_EQ(stubFileName(SfxPlatform::Dos, StubFamily::Plain), "UNPKD.BIN");
+    EXPECT_EQ(stubFileName(SfxPlatform::Dos, StubFamily::InstallerStarting), "UNPKDI.BIN");
+    EXPECT_EQ(stubFileName(SfxPlatform::Win16, StubFamily::Plain), "UNPKW.BIN");
+    EXPECT_EQ(stubFileName(SfxPlatform::Win16, StubFamily::InstallerStarting), "UNPKWI.BIN");
+    EXPECT_EQ(stubFileName(SfxPlatform::Win32, StubFamily::Plain), "UNPKW32.BIN");
+    EXPECT_EQ(stubFileName(SfxPlatform::Win32, StubFamily::InstallerStarting), "UNPKW32I.BIN");
+    EXPECT_EQ(stubFileName(SfxPlatform::Os2, StubFamily::Plain), "UNPK2.BIN");
+    EXPECT_EQ(stubFileName(SfxPlatform::Os2, StubFamily::InstallerStarting), "UNPK2I.BIN");
+    EXPECT_EQ(defaultSfxName("A:\\DIR\\PACK.ZIP"), "A:\\DIR\\PACK.EXE");
+    EXPECT_EQ(defaultSfxName("/x.y/pack"), "/x.y/pack.EXE");
+}
+
+TEST_F(Join, CreateAsksBeforeReplacingAndNamesWhatIsMissing) {
+    writeFile(output, bytesOf("existing"));
+    ui.answers = {platform::Answer::Cancel};
+    EXPECT_FALSE(createSfx(archive.string(), output.string(), SfxPlatform::Win32, StubFamily::Plain, tools, record));
+    EXPECT_EQ(ui.boxes.at(0).text, "Exists - Delete It?");
+    EXPECT_EQ(ui.boxes.at(0).caption, output.string());
+    EXPECT_EQ(readFile(output), bytesOf("existing"));
+
+    EXPECT_EQ(createSfx(archive.string(), output.string(), SfxPlatform::Win32, StubFamily::Plain, tools, record), kJoinDone);
+    EXPECT_EQ(fs::file_size(output), 70000u + 140000u);
+
+    fs::path other = dir.path() / "OTHER.EXE";
+    EXPECT_FALSE(createSfx(archive.string(), other.string(), SfxPlatform::Os2, StubFamily::Plain, tools, record));
+    EXPECT_EQ(ui.boxes.back().text, "Not Available");
+    EXPECT_NE(ui.boxes.back().caption.find("UNPK2.BIN"), std::string::npos);
+    EXPECT_FALSE(fs::exists(other));
+    EXPECT_FALSE(createSfx((dir.path() / "none.zip").string(), other.string(), SfxPlatform::Os2,
+                           StubFamily::InstallerStarting, tools, record));
+    EXPECT_EQ(ui.boxes.back().caption, (dir.path() / "none.zip").string());
+}
+
+TEST_F(Join, CrsfxDialog) {
+    CreateSfxDialog kvmake(StubFamily::InstallerStarting, tools);
+    EXPECT_EQ(kvmake.id(), "CRSFX");
+    EXPECT_EQ(kvmake.title(), "Create SFX with Installer Support");
+    EXPECT_TRUE(kvmake.isOn("win32"));
+    ui.files = {archive.string()};
+    kvmake.press("select");
+    EXPECT_EQ(kvmake.value("exe"), output.string());
+    ASSERT_TRUE(kvmake.set("os2", "on"));
+    EXPECT_FALSE(kvmake.isOn("win32"));
+    EXPECT_EQ(kvmake.press("create"), platform::Dialog::Reaction::Stay);
+    EXPECT_EQ(kvmake.lastJoin(), kJoinDone);
+    EXPECT_EQ(fs::file_size(output), 8u + 140000u);
+    kvmake.press("select");  // chooser cancelled: everything cleared
+    EXPECT_EQ(kvmake.archive(), "");
+    EXPECT_EQ(kvmake.value("exe"), "");
+    EXPECT_EQ(kvmake.press("finished"), platform::Dialog::Reaction::Close);
+
+    CreateSfxDialog kvtools(StubFamily::Plain, tools);
+    EXPECT_EQ(kvtools.title(), "Create SFX From A Zip Compatable Archive");
+    for (const auto& item : kvtools.items()) {
+        if (item.key == "os2") {
+            EXPECT_EQ(item.label, "OS2");
+        }
+    }
+}
+
+TEST_F(Join, BatchCommandExitStatus) {
+    // The command looks for stubs beside the running program, where this test has none.
+    std::vector<std::string> args = {archive.string(), "-o", output.string(), "--platform", "os2"};
+    EXPECT_EQ(runSfxCommand(args, StubFamily::Plain), 1);
+    EXPECT_EQ(ui.boxes.back().text, "Not Available");
+    std::vector<std::string> bad = {archive.string(), "--platform", "amiga"};
+    EXPECT_EQ(runSfxCommand(bad, StubFamily::Plain), 1);
+}
+
+}  // namespace
+}  // namespace vorn::unzip::test
