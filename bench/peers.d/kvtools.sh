@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# KV Tools beside the standard tools on a 100 MB input: uuencode/uudecode against sharutils,
+# MIME base64 against coreutils base64, split and rebuild against split -b and cat, and a
+# 20 MB tree zipped against zip -r at the same level.
+set -euo pipefail
+ours=$VORN_BENCH_BUILD/bin/kvtools
+work=$VORN_BENCH_WORK/kvtools
+if [ ! -x "$ours" ]; then
+  echo "kvtools: skipped (needs $ours)"
+  exit 0
+fi
+mkdir -p "$work/parts" "$work/theirs" "$work/tree"
+export VORN_PREFIX=$work/prefix VORN_UI=console
+cd "$work"
+head -c 100000000 /dev/urandom > input.bin
+
+# Mixed files for the archive: text, random bytes and repetitive binary, about 20 MB in all.
+python3 - "$work/tree" <<'PY'
+import os, random, sys
+root = sys.argv[1]
+random.seed(7)
+words = "the quick brown fox jumps over lazy dog install diskette archive".split()
+for i in range(100):
+    size = random.randint(100_000, 300_000)
+    kind = i % 3
+    if kind == 0:
+        data = " ".join(random.choice(words) for _ in range(size // 5)).encode()[:size]
+    elif kind == 1:
+        data = os.urandom(size)
+    else:
+        data = bytes((j * 7 + (j >> 9)) & 0xFF for j in range(size))
+    sub = os.path.join(root, "d%d" % (i % 5))
+    os.makedirs(sub, exist_ok=True)
+    with open(os.path.join(sub, "f%03d.bin" % i), "wb") as f:
+        f.write(data)
+PY
+
+runs=3
+line() { report "$1" "$2" "$3" "$4" "$5"; }
+
+if command -v uuencode >/dev/null && command -v uudecode >/dev/null; then
+  o=$(best_seconds $runs bash -c 'rm -f ours.uue; "$0" uuencode input.bin -o ours.uue' "$ours")
+  p=$(best_seconds $runs bash -c 'uuencode input.bin input.bin > theirs.uue')
+  line "uuencode 100 MB" "$o" "uuencode" "$p" "<= 1.0"
+  o=$(best_seconds $runs bash -c 'rm -f decoded.bin; "$0" uudecode ours.uue -o decoded.bin' "$ours")
+  p=$(best_seconds $runs bash -c 'uudecode -o theirs.bin theirs.uue')
+  line "uudecode 100 MB" "$o" "uudecode" "$p" "<= 1.0"
+  cmp -s decoded.bin input.bin || echo "uudecode: output differs from the input"
+fi
+
+o=$(best_seconds $runs "$ours" mime encode input.bin -o ours.MME)
+p=$(best_seconds $runs bash -c 'base64 input.bin > theirs.b64')
+line "base64 encode 100 MB" "$o" "base64" "$p" "<= 1.5"
+o=$(best_seconds $runs "$ours" mime decode ours.MME -o mime.bin)
+p=$(best_seconds $runs bash -c 'base64 -d theirs.b64 > theirs.bin')
+line "base64 decode 100 MB" "$o" "base64 -d" "$p" "<= 1.5"
+cmp -s mime.bin input.bin || echo "mime: output differs from the input"
+
+cp input.bin parts/INPUT.DAT
+o=$(best_seconds $runs "$ours" split parts/INPUT.DAT --size 1400000)
+p=$(best_seconds $runs split -b 1400000 input.bin theirs/x)
+line "split 100 MB into 1.4 MB" "$o" "split -b" "$p" "<= 1.5"
+o=$(best_seconds $runs "$ours" rebuild parts/INPUT.001 --ext OUT)
+p=$(best_seconds $runs bash -c 'cat theirs/x* > theirs.cat')
+line "rebuild 100 MB from 1.4 MB" "$o" "cat" "$p" "<= 1.5"
+cmp -s parts/INPUT.OUT input.bin || echo "rebuild: output differs from the input"
+
+if command -v zip >/dev/null; then
+  o=$(best_seconds $runs bash -c 'rm -f ours.zip; "$0" zip create ours.zip --dir tree' "$ours")
+  p=$(best_seconds $runs bash -c 'rm -f theirs.zip; cd tree && zip -q -r -6 ../theirs.zip .')
+  line "zip a 20 MB tree (level 6)" "$o" "zip -r -6" "$p" "<= 1.3"
+fi
