@@ -36,6 +36,12 @@ function(vorn_kit_tree source dest)
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${source} ${VORN_KIT_DIR}/${dest})
 endfunction()
 
+# vorn_kit_depends(TARGET...): targets that must be built before the kit is assembled
+# (generated data that vorn_kit_tree copies).
+function(vorn_kit_depends)
+  set_property(GLOBAL APPEND PROPERTY VORN_KIT_DEPENDS ${ARGN})
+endfunction()
+
 function(vorn_kit_finish)
   get_property(commands GLOBAL PROPERTY VORN_KIT_COMMANDS)
   get_property(depends GLOBAL PROPERTY VORN_KIT_DEPENDS)
