@@ -1,0 +1,13 @@
+// KVP2: applies a KV Patch file to a file from the OS/2 command line.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "patch/console_patcher.h"
+#include "platform/program.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return vorn::platform::finishProgram(
+        vorn::patch::runConsolePatcher(vorn::patch::ConsolePatcher::Os2, args, stdout));
+}
