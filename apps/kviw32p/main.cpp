@@ -1,0 +1,20 @@
+// The target installer; built as the enhanced KVIW32P and, with VORN_STANDARD_INSTALLER, as
+// the standard KVIW32.
+#include <string>
+#include <vector>
+
+#include "gui/qt_host.h"
+#include "installer/installer.h"
+#include "platform/program.h"
+
+int main(int argc, char** argv) {
+    vorn::gui::installUi(argc, argv);
+#ifdef VORN_STANDARD_INSTALLER
+    constexpr auto edition = vorn::installer::Edition::Standard;
+#else
+    constexpr auto edition = vorn::installer::Edition::Enhanced;
+#endif
+    // The unzip, patch and rebuild steps join the enhanced edition once their libraries land.
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return vorn::platform::finishProgram(vorn::installer::runInstaller(edition, nullptr, arguments));
+}

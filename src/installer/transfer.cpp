@@ -1,0 +1,236 @@
+#include "installer/transfer.h"
+
+#include "installer/dialogs.h"
+#include "platform/dospath.h"
+#include "platform/files.h"
+#include "platform/lz.h"
+
+namespace vorn::installer {
+
+namespace dos = platform::dos;
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+using platform::message;
+using platform::Progress;
+using scripts::InstallComponent;
+
+namespace {
+
+// Location codes by their capital letter: TOS the Windows directory, DLL the system
+// directory, anything else (NUL) under the target path.
+bool inWindowsDirectory(const InstallComponent& component) { return component.location.find('T') != std::string::npos; }
+bool inSystemDirectory(const InstallComponent& component) { return component.location.find('D') != std::string::npos; }
+bool underTarget(const InstallComponent& component) {
+    return !inWindowsDirectory(component) && !inSystemDirectory(component);
+}
+
+}  // namespace
+
+std::string destinationDirectory(const Installation& installation, const InstallComponent& component) {
+    if (inWindowsDirectory(component)) return installation.windowsDirectory;
+    if (inSystemDirectory(component)) return installation.systemDirectory;
+    const auto* destination = installation.script.destination(component.destination);
+    const std::string path = destination ? destination->text : ".";
+    if (path == ".") return installation.targetPath;
+    return joinDos(installation.targetPath, path);
+}
+
+std::string destinationFile(const Installation& installation, const InstallComponent& component,
+                            std::string_view name) {
+    return joinDos(destinationDirectory(installation, component), name);
+}
+
+namespace {
+
+bool exists(const std::string& dosPath) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(dos::resolve(dosPath), ec));
+}
+
+bool deleteFile(const std::string& dosPath) {
+    std::error_code ec;
+    return platform::removeEntry(dos::resolve(dosPath), ec);
+}
+
+class Line {
+public:
+    Line(Installation& installation, const InstallComponent& component, Progress& progress)
+        : installation_(installation), component_(component), progress_(progress),
+          destination_(destinationFile(installation, component, component.targetName)) {}
+
+    const std::string& destination() const { return destination_; }
+    std::string source() const { return installation_.sourceDirectory + component_.diskName; }
+
+    int install() {
+        const char code = instructionLetter();
+        if (code == 'S') return kDone;
+        if (code == 'D') {
+            deleteFile(destination_);
+            return kDone;
+        }
+        if (!exists(source())) return kDisketteNeeded;
+        switch (code) {
+            case 'N':
+                return exists(destination_) ? kDone : copy(source(), destination_);
+            case 'A':
+                return ask();
+            case 'F': case 'R': case 'Z': case 'P':
+                if (!installation_.steps) return kComponentsMissing;
+                return code == 'Z' ? unzip(source()) : code == 'P' ? patch() : rebuild(code == 'R');
+            default:
+                return copy(source(), destination_);
+        }
+    }
+
+    int uninstall() {
+        progress_.setStatus("103", "Deleting...");
+        progress_.setStatus("104", destination_);
+        if (underTarget(component_)) {
+            deleteFile(destination_);
+        } else if (exists(destination_) &&
+                   message(destination_, "Is a System File - May Be Required Elsewhere DELETE ANYWAY ?",
+                           Buttons::YesNo, Icon::Information) == Answer::Yes) {
+            deleteFile(destination_);
+        }
+        return kDone;
+    }
+
+private:
+    // The one capital letter of the code: Y, A, N, S, D, Z, P, F, R.
+    char instructionLetter() const {
+        for (char c : component_.instruction)
+            if (c >= 'A' && c <= 'Z') return c;
+        return 'Y';
+    }
+
+    void showStep(std::string_view status, const std::string& from, std::string_view to, const std::string& into) {
+        progress_.setStatus("103", status);
+        progress_.setStatus("104", from);
+        progress_.setStatus("401", to);
+        progress_.setStatus("402", into);
+    }
+
+    int copy(const std::string& from, const std::string& to) {
+        showStep("Transferring...", from, "To...", to);
+        return platform::lz::expandingCopy(dos::resolve(from), dos::resolve(to));
+    }
+
+    int ask() {
+        const fs::path target = dos::resolve(destination_);
+        std::error_code ec;
+        if (!fs::exists(target, ec)) return copy(source(), destination_);
+        const auto old = platform::fileTimes(target);
+        const auto fresh = platform::fileTimes(dos::resolve(source()));
+        if (!old || !fresh) return kDone;
+        const char* text = fresh->lastWrite == old->lastWrite
+                               ? "EXISTS! Files Have The Same Time Date Stamp\nOverwrite The Above File?"
+                           : fresh->lastWrite < old->lastWrite ? "EXISTS! Installation File Is Older\nOverwrite The Above File?"
+                                                               : "EXISTS! Installation File Is Newer\nOverwrite The Above File?";
+        if (message(destination_, text, Buttons::YesNo, Icon::Information) == Answer::No) return kDone;
+        return copy(source(), destination_);
+    }
+
+    int unzip(const std::string& archive) {
+        const std::string directory = destinationDirectory(installation_, component_);
+        showStep("Unzipping...", archive, "To...", directory);
+        return installation_.steps->unzip(dos::resolve(archive), dos::resolve(directory));
+    }
+
+    int patch() {
+        showStep("Applying Patch...", source(), "To...", destination_);
+        if (!exists(destination_)) return kCannotCreate;
+        return installation_.steps->patch(dos::resolve(destination_), dos::resolve(source()));
+    }
+
+    // Fin: the component is copied under its disk name, then the target rebuilt from the
+    // components; Rbz then unzips the rebuilt archive and deletes it.
+    int rebuild(bool thenUnzip) {
+        const int copied = copy(source(), destinationFile(installation_, component_, component_.diskName));
+        if (copied != kDone) return copied;
+        showStep("Rebuilding...", destination_, "", "");
+        const int rebuilt = installation_.steps->rebuild(dos::resolve(destination_));
+        if (!thenUnzip || rebuilt != kDone) return rebuilt;
+        const int unzipped = unzip(destination_);
+        deleteFile(destination_);
+        return unzipped;
+    }
+
+    Installation& installation_;
+    const InstallComponent& component_;
+    Progress& progress_;
+    std::string destination_;
+};
+
+enum class State { GoOn, Cancel };
+
+// Answers a step's result as the result table says.
+State answer(int result, Installation& installation, const InstallComponent& component, const Line& line) {
+    const std::string& title = installation.title();
+    switch (result) {
+        case kDisketteNeeded: {
+            const auto* diskette = installation.script.diskette(component.disk);
+            DisketteDialog dialog(title, diskette ? diskette->text : "", installation.sourceDirectory);
+            platform::ui().beep();
+            platform::ui().run(dialog);
+            if (!dialog.confirmed()) return State::Cancel;
+            installation.sourceDirectory = dialog.sourceDirectory();
+            return State::GoOn;
+        }
+        case kNoMemory:
+            return message(title, " Not Enough Memory For File Transfer", Buttons::RetryCancel, Icon::Information) ==
+                           Answer::Retry
+                       ? State::GoOn
+                       : State::Cancel;
+        case kCannotCreate:
+            return message(line.destination(), "Cannot Create Destination File!", Buttons::RetryCancel,
+                           Icon::Information) == Answer::Retry
+                       ? State::GoOn
+                       : State::Cancel;
+        case kComponentsMissing:
+            if (installation.steps)
+                message(line.destination(), "Components Missing! Contact Technical Support", Buttons::Ok, Icon::Error);
+            else
+                message(line.source(), "Error In File Extension\nContact Technical Support", Buttons::Ok, Icon::Error);
+            return State::Cancel;
+        case kBadExtension:
+            message(line.destination(), "Error In File extension! Contact Technical Support", Buttons::Ok,
+                    Icon::Error);
+            return State::Cancel;
+        default:
+            return State::GoOn;
+    }
+}
+
+void showCounters(Progress& progress, std::size_t total, std::size_t current) {
+    progress.setStatus("405", std::to_string(total));
+    progress.setStatus("407", std::to_string(current));
+    progress.setStatus("409", std::to_string(total - current));
+}
+
+}  // namespace
+
+int transferPass(Installation& installation, Progress& progress) {
+    const auto& components = installation.script.components;
+    progress.setStatus("405", std::to_string(components.size()));
+    progress.setStatus("407", "0");
+    progress.setStatus("409", "0");
+    std::size_t current = 0;
+    for (const auto& component : components) {
+        showCounters(progress, components.size(), ++current);
+        if (installation.uninstalling()) progress.setStatus("103", "");
+        Line line(installation, component, progress);
+        for (;;) {
+            if (progress.pump()) return 0;
+            const int result = installation.installing() ? line.install() : line.uninstall();
+            if (answer(result, installation, component, line) == State::Cancel &&
+                message(installation.title(), "Are You Sure You Want To Cancel?", Buttons::YesNo, Icon::Question) ==
+                    Answer::Yes)
+                return 0;
+            if (result == kDone) break;
+        }
+    }
+    return 1;
+}
+
+}  // namespace vorn::installer
