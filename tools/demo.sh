@@ -3,7 +3,8 @@
 # headless (console dialog host, a prefix of its own).
 set -euo pipefail
 kit=$(cd "${1:-build/kit}" && pwd)
-work=$(mktemp -d)
+# No dot or blank in the folder: a split cuts its base name at the first one in the path.
+work=$(mktemp -d "${TMPDIR:-/tmp}/vorn-demo-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export VORN_UI=console VORN_PREFIX="$work/prefix" VORN_DESKTOP=none
 
@@ -42,3 +43,8 @@ mkdir -p tree/DOCS && cp APP.TXT tree/ && echo "read me" > tree/DOCS/README.TXT
 "$kit/KVTOOLS.EXE" zip list APP.ZIP
 "$kit/KVTOOLS.EXE" sfx APP.ZIP -o APPSFX.EXE
 ls -l APPSFX.EXE
+
+step "The self-extracting program extracts itself (the console host takes its default, OK)"
+mkdir unpacked && (cd unpacked && ../APPSFX.EXE < /dev/null)
+ls -R unpacked
+cmp APP.TXT unpacked/APP.TXT && echo "extracted file is identical"
