@@ -14,6 +14,7 @@ struct Vector {
     int files;
     std::vector<std::pair<const char*, const char*>> plain;  // extracted name, plain file
 };
+void PrintTo(const Vector& v, std::ostream* os) { *os << v.archive; }
 
 class LegacyVectors : public ::testing::TestWithParam<Vector> {};
 

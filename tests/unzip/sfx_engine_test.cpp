@@ -165,6 +165,7 @@ struct StopCase {
     std::function<std::vector<std::uint8_t>()> archive;
     Stop stop;
 };
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.label; }
 
 RawEntry withCrc(RawEntry e, std::uint32_t crc) {
     e.crc = crc;
