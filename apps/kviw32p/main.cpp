@@ -5,16 +5,19 @@
 
 #include "gui/qt_host.h"
 #include "installer/installer.h"
+#include "installer/shared_routines.h"
 #include "platform/program.h"
 
 int main(int argc, char** argv) {
     vorn::gui::installUi(argc, argv);
 #ifdef VORN_STANDARD_INSTALLER
     constexpr auto edition = vorn::installer::Edition::Standard;
+    vorn::installer::EnhancedSteps* steps = nullptr;
 #else
     constexpr auto edition = vorn::installer::Edition::Enhanced;
+    vorn::installer::SharedRoutineSteps sharedRoutines;
+    vorn::installer::EnhancedSteps* steps = &sharedRoutines;
 #endif
-    // The unzip, patch and rebuild steps join the enhanced edition once their libraries land.
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return vorn::platform::finishProgram(vorn::installer::runInstaller(edition, nullptr, arguments));
+    return vorn::platform::finishProgram(vorn::installer::runInstaller(edition, steps, arguments));
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "patch/make.h"
 #include "platform/process.h"
 #include "scene.h"
 
@@ -60,6 +61,37 @@ TEST(InstallerProcess, InstallsAProjectFromItsDisketteAndUninstallsIt) {
     ASSERT_EQ(result.status, 0) << result.errors;
     EXPECT_FALSE(fs::exists(app));
     EXPECT_NE(readFile(scene.desktopLog()).find("execute [DeleteGroup(Demo)]\n"), std::string::npos);
+}
+
+TEST(InstallerProcess, TheEnhancedInstallerUnzipsAndPatches) {
+    e2e::Scene scene;
+    const fs::path disk = scene.work() / "disk1";
+    const fs::path source = scene.work() / "source";
+    fs::create_directories(disk);
+    fs::create_directories(source / "DATA");
+    fs::copy_file(fs::path(VORN_BIN_DIR) / "kviw32p", disk / "SETUP.EXE");
+    writeFile(source / "DATA" / "TABLE.TXT", "one two three\n");
+    ASSERT_EQ(std::system(("cd '" + source.string() + "' && zip -q -r '" + (disk / "APP.ZIP").string() +
+                           "' DATA").c_str()), 0);
+    writeFile(source / "OLD.DAT", std::string(5000, 'a') + "older");
+    writeFile(source / "NEW.DAT", std::string(5000, 'a') + "newer version");
+    fs::copy_file(source / "OLD.DAT", disk / "MAIN.DAT");
+    ASSERT_EQ(patch::makePatch(source / "OLD.DAT", source / "NEW.DAT", disk / "MAIN.KVP"),
+              patch::MakeResult::Created);
+    writeFile(disk / "INSTW32.ISC",
+              "[Project]\r\nPrjName=Demo App\r\nDefPath=C:\\APP\r\nDiskSpace=1\r\nDoShell=No\r\n"
+              "[Diskettes]\r\n1=Program Disk 1\r\n[Destinations]\r\n1=.\r\n[Components]\r\n"
+              "APP.ZIP,APP.ZIP,Zip,NUL,1,1,\r\nMAIN.DAT,MAIN.DAT,Yes,NUL,1,1,\r\n"
+              "MAIN.DAT,MAIN.KVP,Pat,NUL,1,1,\r\n[VORN25]\r\n");
+
+    scene.answers("press 106\nOk\n");
+    const auto result = scene.run((disk / "SETUP.EXE").string());
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const fs::path app = scene.prefix() / "drive_c" / "APP";
+    EXPECT_EQ(readFile(app / "DATA" / "TABLE.TXT"), "one two three\n");
+    EXPECT_FALSE(fs::exists(app / "APP.ZIP"));
+    EXPECT_EQ(readFile(app / "MAIN.DAT"), readFile(source / "NEW.DAT"));
+    for (const auto& message : scene.events("message")) EXPECT_NE(message["caption"], "ERROR") << message;
 }
 
 TEST(InstallerProcess, AMissingScriptEndsWithItsMessage) {

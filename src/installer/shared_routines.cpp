@@ -1,0 +1,39 @@
+#include "installer/shared_routines.h"
+
+#include <string>
+
+#include "kvtools/components.h"
+#include "patch/appliers.h"
+#include "patch/backup.h"
+#include "platform/dospath.h"
+#include "platform/ui.h"
+#include "unzip/unzip_to_directory.h"
+
+namespace vorn::installer {
+
+namespace dos = platform::dos;
+
+int SharedRoutineSteps::rebuild(const fs::path& target) {
+    return kvtools::rebuildFromComponents(dos::toDos(target));
+}
+
+int SharedRoutineSteps::unzip(const fs::path& archive, const fs::path& directory) {
+    std::string statusText;
+    return unzip::unzipToDirectory(dos::toDos(archive), dos::toDos(directory), statusText);
+}
+
+// The patch step shows its own failure and answers "done" either way: on failure the older
+// version is back under its name.
+int SharedRoutineSteps::patch(const fs::path& target, const fs::path& patchFile) {
+    const auto outcome = patch::patchWithBackup(target, patchFile, patch::Applier::Installer);
+    if (outcome.result != patch::PatchResult::Updated) {
+        const patch::PatchNames names{dos::toDos(target),
+                                      outcome.backup.empty() ? std::string() : dos::toDos(outcome.backup),
+                                      dos::toDos(patchFile)};
+        platform::message("ERROR", patch::resultText(patch::Applier::Installer, outcome.result, names),
+                          platform::Buttons::Ok, platform::Icon::Error);
+    }
+    return 4;
+}
+
+}  // namespace vorn::installer
