@@ -132,10 +132,7 @@ void ConsoleUi::run(Dialog& dialog) {
                 continue;
             }
         } else {
-            defaults_.take();
-            const DialogItem* button = defaultButtonOf(dialog.items());
-            if (!button) scriptError(std::nullopt, "dialog \"" + dialog.id() + "\" has no default button");
-            closed = dialog.press(button->key) == Dialog::Reaction::Close;
+            closed = defaults_.pressDefault(dialog);
         }
         if (closed) {
             recordDialog(dialog);

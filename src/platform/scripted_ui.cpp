@@ -134,10 +134,7 @@ void ScriptedUi::run(Dialog& dialog) {
             if (auto why = applyToDialog(dialog, parsed(*line), closed))
                 scriptError(line->number, line->text + ": " + *why);
         } else {
-            defaults_.take();
-            const DialogItem* button = defaultButtonOf(dialog.items());
-            if (!button) scriptError(std::nullopt, "dialog \"" + dialog.id() + "\" has no default button");
-            closed = dialog.press(button->key) == Dialog::Reaction::Close;
+            closed = defaults_.pressDefault(dialog);
         }
         if (closed) {
             recordDialog(dialog);

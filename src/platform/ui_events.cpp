@@ -80,4 +80,11 @@ void DefaultAnswers::take() {
                                       " interactions answered by default");
 }
 
+bool DefaultAnswers::pressDefault(Dialog& dialog) {
+    take();
+    const DialogItem* button = defaultButtonOf(dialog.items());
+    if (!button) scriptError(std::nullopt, "dialog \"" + dialog.id() + "\" has no default button");
+    return dialog.press(button->key) == Dialog::Reaction::Close;
+}
+
 }  // namespace vorn::platform

@@ -30,6 +30,9 @@ class DefaultAnswers {
 public:
     // Counts one interaction answered by default; the one past the limit ends the run.
     void take();
+    // Answers a dialog by default: its default button (else its cancel button) is pressed.
+    // Returns whether that closed the dialog.
+    bool pressDefault(Dialog& dialog);
 
 private:
     int taken_ = 0;
