@@ -7,23 +7,13 @@
 #include <fstream>
 #include <string>
 
-#include "kvtools/feedback.h"
+#include "kvtools_fuzz_support.h"
 #include "kvtools/mime64.h"
 
-namespace {
-
-struct QuietFeedback : vorn::kvtools::Feedback {
-    void status(int, std::string_view) override {}
-    vorn::platform::Answer message(const vorn::platform::Message&) override { return vorn::platform::Answer::Yes; }
-};
-
-}  // namespace
+using vorn::fuzz::QuietFeedback;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static std::string folder = (std::filesystem::temp_directory_path() / "fuzz-kvtools-mime-XXXXXX").string();
-    if (!mkdtemp(folder.data())) std::abort();
-    setenv("VORN_PREFIX", (folder + "/prefix").c_str(), 1);
-    std::filesystem::current_path(folder);
+    vorn::fuzz::enterScratchFolder("fuzz-kvtools-mime");
     return 0;
 }
 

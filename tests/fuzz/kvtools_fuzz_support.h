@@ -1,0 +1,26 @@
+// What the KV Tools fuzz targets share: feedback that answers every box with Yes, and a
+// private scratch folder (with its own prefix) as the current directory.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "kvtools/feedback.h"
+
+namespace vorn::fuzz {
+
+struct QuietFeedback : kvtools::Feedback {
+    void status(int, std::string_view) override {}
+    platform::Answer message(const platform::Message&) override { return platform::Answer::Yes; }
+};
+
+inline void enterScratchFolder(const char* stem) {
+    static std::string folder =
+        (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
+    if (!mkdtemp(folder.data())) std::abort();
+    setenv("VORN_PREFIX", (folder + "/prefix").c_str(), 1);
+    std::filesystem::current_path(folder);
+}
+
+}  // namespace vorn::fuzz
