@@ -1,6 +1,7 @@
 #include "designer/profile.h"
 
 #include "designer/project_file.h"
+#include "platform/ascii_case.h"
 #include "platform/dospath.h"
 
 #include <algorithm>
@@ -9,12 +10,6 @@
 namespace vorn::designer {
 
 namespace {
-
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -45,7 +40,7 @@ bool sectionHeader(std::string_view line, std::string_view& name) {
 
 bool keyLine(std::string_view line, std::string_view key, std::string_view& value) {
     const auto equals = line.find('=');
-    if (equals == std::string_view::npos || !sameName(trimmed(line.substr(0, equals)), key)) return false;
+    if (equals == std::string_view::npos || !platform::equalsNoCase(trimmed(line.substr(0, equals)), key)) return false;
     value = trimmed(line.substr(equals + 1));
     return true;
 }
@@ -61,7 +56,7 @@ std::string profileValue(std::string_view text, std::string_view section, std::s
     for (std::string_view line : lines(text)) {
         std::string_view name;
         if (sectionHeader(line, name)) {
-            inSection = sameName(name, section);
+            inSection = platform::equalsNoCase(name, section);
             continue;
         }
         std::string_view value;
@@ -82,7 +77,7 @@ std::string withProfileValue(std::string_view text, std::string_view section, st
                 out += entry;
                 done = true;
             }
-            inSection = sameName(name, section);
+            inSection = platform::equalsNoCase(name, section);
         } else if (inSection && !done && keyLine(line, key, old)) {
             out += entry;
             done = true;

@@ -1,6 +1,7 @@
 #include "designer/settings_dialogs.h"
 
 #include "designer/project_file.h"
+#include "platform/ascii_case.h"
 #include "platform/dospath.h"
 
 #include <algorithm>
@@ -14,12 +15,6 @@ using platform::DialogItem;
 using Kind = DialogItem::Kind;
 
 constexpr const char* kCaption = "Corvin";
-
-bool equalIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 DialogItem item(Kind kind, std::string key, std::string value = {}) {
     DialogItem i;
@@ -123,7 +118,7 @@ CSystemSetting SystemSettingsDialog::newProjectSetting() const { return values_;
 void SystemSettingsDialog::storeInto(CSystemSetting& setting) const {
     const SystemSettingsDialog initial(start_);
     auto emptyIfInitial = [](const std::string& typed, const std::string& initialValue) {
-        return equalIgnoringCase(typed, initialValue) ? std::string() : typed;
+        return platform::equalsNoCase(typed, initialValue) ? std::string() : typed;
     };
     setting.name = values_.name;
     setting.codePath = values_.codePath;

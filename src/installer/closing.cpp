@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/ascii_case.h"
 #include "platform/desktop.h"
 #include "platform/dospath.h"
 #include "platform/files.h"
@@ -15,7 +16,6 @@ using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
 using platform::message;
-using scripts::equalsIgnoringCase;
 
 namespace {
 
@@ -56,7 +56,7 @@ std::string registrationKey(const Installation& installation) {
 // installs it (a command with parameters, or a name the script does not list).
 std::optional<std::string> itemFile(const Installation& installation, const scripts::ShellItem& item) {
     for (const auto& component : installation.script.components) {
-        if (!equalsIgnoringCase(component.targetName, item.command)) continue;
+        if (!platform::equalsNoCase(component.targetName, item.command)) continue;
         const auto* destination = installation.script.destination(component.destination);
         const std::string directory = !destination || destination->text == "."
                                           ? installation.targetPath
@@ -79,7 +79,7 @@ void createGroup(const Installation& installation) {
         const auto shortFile = file ? dos::shortPath(*file) : std::nullopt;
         conversation.send("[DeleteItem(" + item.title + ")]");
         if (!shortFile) continue;
-        if (equalsIgnoringCase(item.command, kLauncherCommand)) {
+        if (platform::equalsNoCase(item.command, kLauncherCommand)) {
             conversation.send("[AddItem(" + *shortFile + " " + installation.programPath + "," + item.title + ")]");
             auto registry = platform::Registry::open();
             registry.setString(registrationKey(installation), "DisplayName", item.title);

@@ -11,6 +11,7 @@
 #include "kvtools/io.h"
 #include "kvtools/names.h"
 #include "kvtools/text.h"
+#include "platform/ascii_case.h"
 
 namespace vorn::kvtools::mime {
 
@@ -50,14 +51,6 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // The fields of a header line after its first one, split at blanks and ';'.
 std::vector<std::string_view> furtherFields(std::string_view value) {
     std::vector<std::string_view> fields;
@@ -87,7 +80,7 @@ std::optional<std::string> nameParameter(std::string_view value) {
         if (end == std::string_view::npos) end = value.size();
         std::string_view parameter = value.substr(start, end - start);
         std::size_t equals = parameter.find('=');
-        if (equals != std::string_view::npos && equalsNoCase(trim(parameter.substr(0, equals)), "name")) {
+        if (equals != std::string_view::npos && platform::equalsNoCase(trim(parameter.substr(0, equals)), "name")) {
             std::string_view text = parameter.substr(equals + 1);
             while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
             std::size_t cut = 0;
@@ -249,16 +242,16 @@ std::optional<SectionDecoder::End> SectionDecoder::section(LineReader& lines, bo
         std::size_t colon = line->find(':');
         std::string_view field = trim(line->substr(0, colon == std::string_view::npos ? line->size() : colon));
         std::string_view value = colon == std::string_view::npos ? std::string_view() : line->substr(colon + 1);
-        if (equalsNoCase(field, "Content-Type")) {
+        if (platform::equalsNoCase(field, "Content-Type")) {
             if (!typedNameServes)
                 if (auto parameter = nameParameter(value)) {
                     name = fileNamePart(*parameter);
                     if (name == "." || name == "..") name.clear();
                 }
-        } else if (equalsNoCase(field, "Content-transfer-encoding")) {
+        } else if (platform::equalsNoCase(field, "Content-transfer-encoding")) {
             base64 = false;
             for (std::string_view f : furtherFields(value))
-                if (equalsNoCase(f, "base64")) base64 = true;
+                if (platform::equalsNoCase(f, "base64")) base64 = true;
         }
     }
     if (!line) return std::nullopt;

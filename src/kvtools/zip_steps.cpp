@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "kvtools/names.h"
+#include "platform/ascii_case.h"
 
 namespace vorn::kvtools::zip {
 
@@ -17,12 +18,6 @@ using platform::Icon;
 bool exists(std::string_view name) {
     std::error_code ec;
     return fs::exists(hostPath(name), ec);
-}
-
-bool equalNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 }  // namespace
@@ -51,7 +46,7 @@ bool addStep(Kit& kit, Feedback& feedback, std::string_view archive, const std::
 
 bool copyStep(Kit& kit, Feedback& feedback, std::string_view from, std::string_view to,
               const std::vector<Entry>& entries, bool refresh) {
-    if (equalNoCase(from, to) || sameFile(from, to)) {
+    if (platform::equalsNoCase(from, to) || sameFile(from, to)) {
         feedback.message(
             {"File Selection Error!",
              "The Same File Was Selected To Send And Receive Components.\nPlease Reselect One Of The Files",

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "launcher/jvm.h"
-#include "platform/dos_case.h"
+#include "platform/ascii_case.h"
 #include "platform/dospath.h"
 #include "platform/process.h"
 #include "platform/ui.h"
@@ -138,7 +138,7 @@ std::vector<std::string> machineVector(std::span<const std::string> arguments, s
 }
 
 void runLanthorn(std::vector<std::string> arguments) {
-    const bool logging = arguments.empty() || !platform::dos::equalsNoCase(arguments.front(), "-nolog");
+    const bool logging = arguments.empty() || !platform::equalsNoCase(arguments.front(), "-nolog");
     if (!logging) arguments.erase(arguments.begin());
 
     const std::string launcherDir = platform::programDirectory().string();

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/dos_case.h"
+#include "platform/ascii_case.h"
 #include "platform/dospath.h"
 #include "platform/file_descriptor.h"
 #include "platform/files.h"
@@ -216,20 +216,20 @@ private:
     bool run(const DdeCommand& command) {
         const auto& args = command.arguments;
         const std::string_view first = args.empty() ? std::string_view{} : std::string_view(args.front());
-        if (dos::equalsNoCase(command.name, "CreateGroup") && !first.empty()) return createGroup(first);
-        if (dos::equalsNoCase(command.name, "ShowGroup") && !first.empty()) return showGroup(first);
-        if (dos::equalsNoCase(command.name, "DeleteGroup") && !first.empty()) return deleteGroup(first);
-        if (dos::equalsNoCase(command.name, "AddItem") && !first.empty())
+        if (equalsNoCase(command.name, "CreateGroup") && !first.empty()) return createGroup(first);
+        if (equalsNoCase(command.name, "ShowGroup") && !first.empty()) return showGroup(first);
+        if (equalsNoCase(command.name, "DeleteGroup") && !first.empty()) return deleteGroup(first);
+        if (equalsNoCase(command.name, "AddItem") && !first.empty())
             return addItem(first, args.size() > 1 ? std::string_view(args[1]) : std::string_view{});
-        if (dos::equalsNoCase(command.name, "DeleteItem") && !first.empty()) return deleteItem(first);
-        return dos::equalsNoCase(command.name, "ExitProgMan");
+        if (equalsNoCase(command.name, "DeleteItem") && !first.empty()) return deleteItem(first);
+        return equalsNoCase(command.name, "ExitProgMan");
     }
 
     // The folder of an existing group, its name compared without regard to case.
     std::optional<fs::path> existingGroup(std::string_view name) const {
         const std::string wanted = fileNameFor(name);
         for (const auto& entry : dos::listDirectory(base_))
-            if (entry.isDirectory && dos::equalsNoCase(entry.name, wanted)) return base_ / entry.name;
+            if (entry.isDirectory && equalsNoCase(entry.name, wanted)) return base_ / entry.name;
         return std::nullopt;
     }
 
@@ -261,7 +261,7 @@ private:
         bool removed = false;
         for (const auto& entry : dos::listDirectory(*group_)) {
             std::error_code ec;
-            if (!entry.isDirectory && dos::equalsNoCase(entry.name, wanted))
+            if (!entry.isDirectory && equalsNoCase(entry.name, wanted))
                 removed = removeEntry(*group_ / entry.name, ec) || removed;
         }
         return removed;

@@ -17,7 +17,7 @@
 #include <mutex>
 #include <set>
 
-#include "platform/dos_case.h"
+#include "platform/ascii_case.h"
 
 namespace vorn::platform::dos {
 namespace {

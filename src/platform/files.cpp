@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dos_case.h"
+#include "platform/ascii_case.h"
 #include "platform/file_descriptor.h"
 
 namespace vorn::platform {
@@ -178,7 +178,7 @@ bool setReadOnly(const fs::path& path, bool readOnly) {
 }
 
 bool hasExecutableExtension(const fs::path& path) {
-    const std::string extension = dos::upperAscii(path.extension().string());
+    const std::string extension = upperAscii(path.extension().string());
     return extension == ".EXE" || extension == ".COM" || extension == ".BAT" || extension == ".CMD";
 }
 

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/dos_case.h"
+#include "platform/ascii_case.h"
 #include "platform/dospath.h"
 #include "platform/file_descriptor.h"
 #include "platform/transcript.h"
@@ -35,7 +35,7 @@ bool isRunnable(const fs::path& path) {
 // The file itself, else for an X.EXE the X beside it.
 std::optional<fs::path> runnableAt(std::string_view name, const fs::path& base) {
     if (fs::path found = dos::resolve(name, base); isRunnable(found)) return found;
-    if (name.size() > 4 && dos::equalsNoCase(name.substr(name.size() - 4), ".EXE"))
+    if (name.size() > 4 && equalsNoCase(name.substr(name.size() - 4), ".EXE"))
         if (fs::path found = dos::resolve(name.substr(0, name.size() - 4), base); isRunnable(found)) return found;
     return std::nullopt;
 }
@@ -242,7 +242,7 @@ std::optional<fs::path> findProgram(std::string_view name, const fs::path& cwd) 
 std::vector<std::string> commandArguments(std::string_view commandLine, const fs::path& cwd) {
     auto words = splitCommandLine(commandLine);
     if (words.empty()) return {};
-    if (dos::equalsNoCase(words.front(), "NOTEPAD") || dos::equalsNoCase(words.front(), "NOTEPAD.EXE")) {
+    if (equalsNoCase(words.front(), "NOTEPAD") || equalsNoCase(words.front(), "NOTEPAD.EXE")) {
         auto editor = editorCommand();
         if (editor.empty()) return {};
         for (auto word = words.begin() + 1; word != words.end(); ++word)
@@ -274,7 +274,7 @@ fs::path programPath() {
 fs::path programDirectory() { return programPath().parent_path(); }
 
 std::string programName() {
-    return dos::lowerAscii(programPath().stem().string());
+    return lowerAscii(programPath().stem().string());
 }
 
 std::optional<InstanceLock> InstanceLock::acquire(const fs::path& program) {

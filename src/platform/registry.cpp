@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/dos_case.h"
+#include "platform/ascii_case.h"
 #include "platform/dospath.h"
 #include "platform/file_descriptor.h"
 #include "platform/files.h"
@@ -28,7 +28,7 @@ bool validName(std::string_view name) {
 
 // `key` or a key below it.
 bool within(std::string_view candidate, std::string_view key) {
-    return candidate.size() >= key.size() && dos::equalsNoCase(candidate.substr(0, key.size()), key) &&
+    return candidate.size() >= key.size() && equalsNoCase(candidate.substr(0, key.size()), key) &&
            (candidate.size() == key.size() || candidate[key.size()] == '\\');
 }
 
@@ -73,7 +73,7 @@ private:
 }  // namespace
 
 bool Registry::NoCase::operator()(std::string_view a, std::string_view b) const {
-    return dos::lessNoCase(a, b);
+    return lessNoCase(a, b);
 }
 
 Registry Registry::open() {

@@ -1,5 +1,7 @@
 #include "scripts/diskbuilder_script.h"
 
+#include "platform/ascii_case.h"
+
 namespace vorn::scripts {
 
 namespace {
@@ -7,17 +9,17 @@ namespace {
 enum class Section { None, Unknown, Project, Diskettes, Components };
 
 Section sectionOf(std::string_view header) {
-    if (equalsIgnoringCase(header, "[Components]")) return Section::Components;
-    if (equalsIgnoringCase(header, "[Diskettes]")) return Section::Diskettes;
-    if (equalsIgnoringCase(header, "[Project]")) return Section::Project;
+    if (platform::equalsNoCase(header, "[Components]")) return Section::Components;
+    if (platform::equalsNoCase(header, "[Diskettes]")) return Section::Diskettes;
+    if (platform::equalsNoCase(header, "[Project]")) return Section::Project;
     return Section::Unknown;
 }
 
 ScriptError readProjectLine(DiskBuilderScript& script, int lineNumber, std::string_view line) {
     auto kv = splitKeyValue(line);
     if (!kv) return invalidLine(lineNumber, "[Project] line has no '='");
-    if (equalsIgnoringCase(kv->key, "Transfer")) script.transfer = fieldOfWidth(kv->value, kTransferWidth);
-    else if (equalsIgnoringCase(kv->key, "PrjName")) script.prjName = std::string(kv->value);
+    if (platform::equalsNoCase(kv->key, "Transfer")) script.transfer = fieldOfWidth(kv->value, kTransferWidth);
+    else if (platform::equalsNoCase(kv->key, "PrjName")) script.prjName = std::string(kv->value);
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "scripts/installer_script.h"
 
+#include "platform/ascii_case.h"
+
 namespace vorn::scripts {
 
 namespace {
@@ -7,11 +9,11 @@ namespace {
 enum class Section { None, Unknown, Project, Diskettes, Destinations, Components, ShellItems };
 
 Section sectionOf(std::string_view header) {
-    if (equalsIgnoringCase(header, "[Project]")) return Section::Project;
-    if (equalsIgnoringCase(header, "[Diskettes]")) return Section::Diskettes;
-    if (equalsIgnoringCase(header, "[Destinations]")) return Section::Destinations;
-    if (equalsIgnoringCase(header, "[Components]")) return Section::Components;
-    if (equalsIgnoringCase(header, "[Shell Items]")) return Section::ShellItems;
+    if (platform::equalsNoCase(header, "[Project]")) return Section::Project;
+    if (platform::equalsNoCase(header, "[Diskettes]")) return Section::Diskettes;
+    if (platform::equalsNoCase(header, "[Destinations]")) return Section::Destinations;
+    if (platform::equalsNoCase(header, "[Components]")) return Section::Components;
+    if (platform::equalsNoCase(header, "[Shell Items]")) return Section::ShellItems;
     return Section::Unknown;
 }
 
@@ -23,12 +25,12 @@ ScriptError tableFull(int lineNumber, std::string_view section, std::size_t capa
 ScriptError readProjectLine(InstallerScript& script, int lineNumber, std::string_view line) {
     auto kv = splitKeyValue(line);
     if (!kv) return invalidLine(lineNumber, "[Project] line has no '='");
-    if (equalsIgnoringCase(kv->key, "PrjName")) script.prjName = fieldOfWidth(kv->value, kPrjNameWidth);
-    else if (equalsIgnoringCase(kv->key, "DefPath")) script.defPath = fieldOfWidth(kv->value, kDefPathWidth);
-    else if (equalsIgnoringCase(kv->key, "DiskSpace")) script.diskSpace = readNumber(kv->value);
-    else if (equalsIgnoringCase(kv->key, "DefShellTitle"))
+    if (platform::equalsNoCase(kv->key, "PrjName")) script.prjName = fieldOfWidth(kv->value, kPrjNameWidth);
+    else if (platform::equalsNoCase(kv->key, "DefPath")) script.defPath = fieldOfWidth(kv->value, kDefPathWidth);
+    else if (platform::equalsNoCase(kv->key, "DiskSpace")) script.diskSpace = readNumber(kv->value);
+    else if (platform::equalsNoCase(kv->key, "DefShellTitle"))
         script.defShellTitle = fieldOfWidth(kv->value, kDefShellTitleWidth);
-    else if (equalsIgnoringCase(kv->key, "DoShell")) script.doShell = fieldOfWidth(kv->value, kDoShellWidth);
+    else if (platform::equalsNoCase(kv->key, "DoShell")) script.doShell = fieldOfWidth(kv->value, kDoShellWidth);
     return {};
 }
 

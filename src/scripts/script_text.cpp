@@ -4,6 +4,8 @@
 #include <cctype>
 #include <fstream>
 
+#include "platform/ascii_case.h"
+
 namespace vorn::scripts {
 
 std::string ScriptError::message() const {
@@ -35,14 +37,6 @@ std::uint16_t readNumber(std::string_view text) {
 
 std::string fieldOfWidth(std::string_view text, std::size_t width) {
     return std::string(text.substr(0, width));
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 std::optional<KeyValue> splitKeyValue(std::string_view line) {
@@ -95,7 +89,7 @@ ScriptError walkLines(std::string_view text, std::string_view endMarker, const L
         // The byte after the carriage return (the line feed) is skipped whatever it is.
         text.remove_prefix(std::min(text.size(), cr + 2));
         if (line.empty() || line.front() == ';') continue;
-        if (isHeader(line) && equalsIgnoringCase(line, endMarker)) return {};
+        if (isHeader(line) && platform::equalsNoCase(line, endMarker)) return {};
         if (ScriptError error = onLine(lineNumber, line)) return error;
     }
     return invalidLine(lineNumber, "the end marker " + std::string(endMarker) +

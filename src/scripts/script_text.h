@@ -50,7 +50,6 @@ std::string_view stripBlanks(std::string_view);
 std::uint16_t readNumber(std::string_view);
 // The value as a reader's fixed field holds it: at most `width` characters.
 std::string fieldOfWidth(std::string_view, std::size_t width);
-bool equalsIgnoringCase(std::string_view, std::string_view);
 
 // Key and value of a "key=value" line, split at the first '=' and each stripped.
 struct KeyValue {

@@ -1,11 +1,12 @@
-// Case rules of DOS names: FAT and NTFS fold the case of ASCII letters only.
+// Case folding of ASCII letters only: how FAT and NTFS compare names, and how the kit
+// compares its keywords (script sections, header names, profile keys).
 #pragma once
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 
-namespace vorn::platform::dos {
+namespace vorn::platform {
 
 inline char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 inline char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
@@ -35,4 +36,4 @@ inline bool lessNoCase(std::string_view a, std::string_view b) {
     });
 }
 
-}  // namespace vorn::platform::dos
+}  // namespace vorn::platform
