@@ -2,7 +2,8 @@
 # Runs every benchmark program, then the side-by-side peer comparisons.
 set -euo pipefail
 build=${1:-build-bench}
-for b in "$build"/bench/*; do
+# Google Benchmark programs are named *_bench; other programs there are drivers for peers.sh.
+for b in "$build"/bench/*_bench; do
   [ -x "$b" ] && [ -f "$b" ] || continue
   echo "== $(basename "$b")"
   "$b" --benchmark_counters_tabular=true
