@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -92,7 +93,11 @@ std::string shortNamePart(std::string_view s, std::size_t maxCharacters) {
     return out;
 }
 
-std::string makeAlias(std::string_view name, const std::set<std::string>& taken) {
+// `tried` holds, per base and extension, the last number an alias took: every smaller one was
+// taken then and still is, so the search goes on from there (a folder of thousands of
+// "Program File N" names stays linear).
+std::string makeAlias(std::string_view name, const std::set<std::string>& taken,
+                      std::map<std::string, unsigned>& tried) {
     std::string cleaned;
     for (char c : name)
         if (c != ' ') cleaned += c;
@@ -103,11 +108,15 @@ std::string makeAlias(std::string_view name, const std::set<std::string>& taken)
     const std::string ext =
         lastDot == std::string::npos ? std::string{} : shortNamePart(cleaned.substr(lastDot + 1), 3);
     const std::string base = shortNamePart(baseText, 8);
-    for (unsigned n = 1;; ++n) {
+    unsigned& last = tried[base + "." + ext];
+    for (unsigned n = last + 1;; ++n) {
         const std::string tail = "~" + std::to_string(n);
         std::string alias = base.substr(0, 8 - std::min<std::size_t>(8, tail.size())) + tail;
         if (!ext.empty()) alias += "." + ext;
-        if (!taken.contains(alias)) return alias;
+        if (!taken.contains(alias)) {
+            last = n;
+            return alias;
+        }
     }
 }
 
@@ -115,11 +124,12 @@ std::string makeAlias(std::string_view name, const std::set<std::string>& taken)
 std::vector<std::string> shortNames(const std::vector<std::string>& names) {
     std::vector<std::string> result;
     std::set<std::string> taken;
+    std::map<std::string, unsigned> tried;
     result.reserve(names.size());
     for (const auto& name : names) {
         std::string own = upperAscii(name);
         std::string shortName =
-            isValidShortName(name) && !taken.contains(own) ? std::move(own) : makeAlias(name, taken);
+            isValidShortName(name) && !taken.contains(own) ? std::move(own) : makeAlias(name, taken, tried);
         taken.insert(shortName);
         result.push_back(std::move(shortName));
     }
