@@ -265,6 +265,26 @@ bool startProgram(std::string_view commandLine, const std::optional<fs::path>& c
     return spawnDetached(std::move(arguments), folder, environmentWith(env));
 }
 
+std::optional<int> runProgram(std::string_view commandLine, const fs::path& cwd) {
+    transcript::record("start", {{"command", std::string(commandLine)}, {"cwd", dos::toDos(cwd)}});
+    auto arguments = commandArguments(commandLine, cwd);
+    if (arguments.empty()) return std::nullopt;
+    auto argv = pointersTo(arguments);
+    const std::string folder = cwd.string();
+    const pid_t child = ::fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) {
+        // Only async-signal-safe calls between fork and exec.
+        if (::chdir(folder.c_str()) == 0) ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0)
+        if (errno != EINTR) return std::nullopt;
+    if (!WIFEXITED(status)) return std::nullopt;
+    return WEXITSTATUS(status);
+}
+
 fs::path programPath() {
     std::error_code ec;
     fs::path path = fs::read_symlink("/proc/self/exe", ec);

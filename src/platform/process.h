@@ -38,6 +38,11 @@ std::vector<std::string> commandArguments(std::string_view commandLine, const st
 bool startProgram(std::string_view commandLine, const std::optional<std::filesystem::path>& cwd = {},
                   const std::map<std::string, std::string>& env = {});
 
+// Starts the program of a command line as startProgram resolves it, in `cwd`, sharing our
+// standard streams, and waits for it (batch runs that report the started program's result).
+// Its exit status, or nothing when it could not be started or did not end normally.
+std::optional<int> runProgram(std::string_view commandLine, const std::filesystem::path& cwd);
+
 // The real file the running program was started from (/proc/self/exe) and its folder:
 // the program's "own directory".
 std::filesystem::path programPath();

@@ -305,19 +305,21 @@ void KeyedFile::load(sqlite3_stmt* statement, Record& record, std::int64_t& id,
                      std::int64_t& version) const {
     id = sqlite3_column_int64(statement, 0);
     version = sqlite3_column_int64(statement, 1);
+    // One engine call per column: the value of a row is read in this thread only, so the
+    // plain value accessors stand in for the column ones, which each lock and check again.
+    // Text is read as bytes: the text form would copy it to end it with a zero.
     for (std::size_t i = 0; i < layout_->fields.size(); ++i) {
         const int field = static_cast<int>(i);
-        const int column = schema::kFirstFieldColumn + field;
+        sqlite3_value* value = sqlite3_column_value(statement, schema::kFirstFieldColumn + field);
         switch (layout_->fields[i].type) {
         case FieldType::String: {
-            const auto* bytes = sqlite3_column_text(statement, column);
-            const int size = sqlite3_column_bytes(statement, column);
-            record.setText(field, bytes ? std::string_view(reinterpret_cast<const char*>(bytes), size)
+            const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+            record.setText(field, bytes ? std::string_view(bytes, sqlite3_value_bytes(value))
                                         : std::string_view());
             break;
         }
-        case FieldType::Real: record.setReal(field, sqlite3_column_double(statement, column)); break;
-        default: record.setNumber(field, sqlite3_column_int64(statement, column)); break;
+        case FieldType::Real: record.setReal(field, sqlite3_value_double(value)); break;
+        default: record.setNumber(field, sqlite3_value_int64(value)); break;
         }
     }
 }

@@ -2,12 +2,6 @@
 
 namespace vorn::store {
 
-std::string_view fitText(std::string_view text, int width) {
-    if (width >= 0 && text.size() > static_cast<std::size_t>(width)) text = text.substr(0, width);
-    const auto end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
-}
-
 Record::Record(const FileLayout& layout) : layout_(&layout), values_(layout.fields.size()) {}
 
 void Record::clear() {
@@ -16,10 +10,6 @@ void Record::clear() {
         value.integer = 0;
         value.real = 0;
     }
-}
-
-void Record::setText(int field, std::string_view text) {
-    values_[field].text.assign(fitText(text, layout_->fields[field].width));
 }
 
 void Record::setNumber(int field, std::int64_t number) {

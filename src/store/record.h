@@ -12,6 +12,14 @@
 
 namespace vorn::store {
 
+// Text as the store keeps it: cut to `width` characters, then clipped of trailing blanks.
+// Inline: every field of every record read passes through it.
+inline std::string_view fitText(std::string_view text, int width) {
+    if (width >= 0 && text.size() > static_cast<std::size_t>(width)) text = text.substr(0, width);
+    const auto end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
 struct Value {
     std::string text;           // String fields
     std::int64_t integer = 0;   // Byte, Short, Long fields
@@ -27,7 +35,9 @@ public:
     void clear();
 
     std::string_view text(int field) const { return values_[field].text; }
-    void setText(int field, std::string_view);
+    void setText(int field, std::string_view text) {
+        values_[field].text.assign(fitText(text, layout_->fields[field].width));
+    }
     std::int64_t number(int field) const { return values_[field].integer; }
     void setNumber(int field, std::int64_t);
     double real(int field) const { return values_[field].real; }
@@ -42,8 +52,5 @@ private:
     const FileLayout* layout_;
     std::vector<Value> values_;
 };
-
-// Text as the store keeps it: cut to `width` characters, then clipped of trailing blanks.
-std::string_view fitText(std::string_view, int width);
 
 }  // namespace vorn::store

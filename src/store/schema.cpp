@@ -21,12 +21,18 @@ std::string component(const FileLayout& layout, const Key& key, int index) {
     return text;
 }
 
-std::string rowValue(const FileLayout& layout, const Key& key, int components) {
-    std::string text = "(";
+std::string componentList(const FileLayout& layout, const Key& key, int components) {
+    std::string text;
     for (int i = 0; i < components; ++i) {
         if (i) text += ", ";
         text += component(layout, key, i);
     }
+    return text;
+}
+
+std::string rowValue(const FileLayout& layout, const Key& key, int components) {
+    std::string text = "(";
+    text += componentList(layout, key, components);
     return text + ")";
 }
 
@@ -119,12 +125,10 @@ std::string Statements::traversalText(int keyIndex, bool forward, Anchor anchor,
         next = components + 1;
     } else if (anchor == Anchor::Record) {
         const int k = static_cast<int>(key.components.size());
-        const std::string keyValue = rowValue(*layout_, key, k);
-        const std::string values = parameters(1, k);
-        // The seek uses the key's index; the id orders records of equal key values.
-        text += " WHERE " + keyValue + (forward ? " >= " : " <= ") + values + " AND (" +
-                keyValue + " <> " + values + " OR " + std::string(kId) +
-                (forward ? " > ?" : " < ?") + std::to_string(k + 1) + ")";
+        // The id orders records of equal key values, as it ends every entry of the key's
+        // index: one row value past the anchor's, tested in a single pass per row.
+        text += " WHERE (" + componentList(*layout_, key, k) + ", " + std::string(kId) + ")" +
+                (forward ? " > " : " < ") + parameters(1, k + 1);
         next = k + 2;
     }
     return text + order(*layout_, key, forward) + " LIMIT ?" + std::to_string(next);

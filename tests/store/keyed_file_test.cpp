@@ -162,6 +162,24 @@ TEST_F(KeyedFileTest, LongTraversalsReadEveryRecordOnceInBothDirections) {
     EXPECT_EQ(backward, forward);
 }
 
+// Key values that differ only in letter case are one value: their records follow in the order
+// of adding across the chunks a traversal reads, in both directions.
+TEST_F(KeyedFileTest, EqualKeyValuesKeepTheOrderOfAddingAcrossChunks) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 40; ++i) {
+        paths.push_back("C:\\D" + std::to_string(100 + i));
+        ASSERT_EQ(addSource(sources, paths.back(), i % 2 ? "same.txt" : "SAME.TXT"), Error::None);
+    }
+    std::vector<std::string> forward, backward;
+    sources.set(msf::GENKEY);
+    while (sources.next() == Error::None) forward.emplace_back(sources.record().text(msf::FPATH));
+    sources.setToEnd(msf::GENKEY);
+    while (sources.previous() == Error::None) backward.emplace_back(sources.record().text(msf::FPATH));
+    EXPECT_EQ(forward, paths);
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(backward, paths);
+}
+
 TEST_F(KeyedFileTest, RememberedPositionFindsTheRecordAgain) {
     for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "D.TXT"})
         ASSERT_EQ(addSource(sources, "C:\\SRC", name), Error::None);
