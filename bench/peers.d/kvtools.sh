@@ -56,12 +56,15 @@ p=$(best_seconds $runs bash -c 'base64 -d theirs.b64 > theirs.bin')
 line "base64 decode 100 MB" "$o" "base64 -d" "$p" "<= 1.5"
 cmp -s mime.bin input.bin || echo "mime: output differs from the input"
 
+# A split or a rebuild takes a tenth of a second, in which the start of a program weighs: more
+# runs keep one slow start from deciding the figure.
+short_runs=7
 cp input.bin parts/INPUT.DAT
-o=$(best_seconds $runs "$ours" split parts/INPUT.DAT --size 1400000)
-p=$(best_seconds $runs split -b 1400000 input.bin theirs/x)
+o=$(best_seconds $short_runs "$ours" split parts/INPUT.DAT --size 1400000)
+p=$(best_seconds $short_runs split -b 1400000 input.bin theirs/x)
 line "split 100 MB into 1.4 MB" "$o" "split -b" "$p" "<= 1.5"
-o=$(best_seconds $runs "$ours" rebuild parts/INPUT.001 --ext OUT)
-p=$(best_seconds $runs bash -c 'cat theirs/x* > theirs.cat')
+o=$(best_seconds $short_runs "$ours" rebuild parts/INPUT.001 --ext OUT)
+p=$(best_seconds $short_runs bash -c 'cat theirs/x* > theirs.cat')
 line "rebuild 100 MB from 1.4 MB" "$o" "cat" "$p" "<= 1.5"
 cmp -s parts/INPUT.OUT input.bin || echo "rebuild: output differs from the input"
 

@@ -16,10 +16,6 @@ namespace {
 using platform::Buttons;
 using platform::Icon;
 
-// The copy buffer: the old 16,384 bytes cost a system call per 16 KB on this host; a larger
-// block gives the same components and the same rebuilt file.
-constexpr std::size_t kCopyBlock = 1 << 20;
-
 void stopBox(Feedback& feedback, std::string caption, std::string text) {
     feedback.message({std::move(caption), std::move(text), Buttons::Ok, Icon::Stop, std::nullopt});
 }
@@ -32,23 +28,6 @@ bool removeFile(std::string_view name) {
 bool exists(std::string_view name) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(hostPath(name), ec));
-}
-
-// Copies up to `count` bytes in blocks of kCopyBlock; returns the bytes copied, or nothing
-// when reading or writing failed.
-std::optional<std::uint64_t> copyBytes(std::FILE* from, std::FILE* to, std::uint64_t count, std::vector<char>& block) {
-    std::uint64_t copied = 0;
-    while (copied < count) {
-        std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kCopyBlock, count - copied));
-        std::size_t got = std::fread(block.data(), 1, want, from);
-        if (got > 0 && std::fwrite(block.data(), 1, got, to) != got) return std::nullopt;
-        copied += got;
-        if (got < want) {
-            if (std::ferror(from)) return std::nullopt;
-            break;
-        }
-    }
-    return copied;
 }
 
 bool numericExtensionRefused(std::string_view path, Feedback& feedback) {
@@ -105,7 +84,7 @@ int splitIntoComponents(std::string_view pathText, std::uint64_t size, bool dele
 
     feedback.status(1, formatText("Splitting %s Filesize %ld ", path.c_str(), static_cast<long>(fileSize)));
     const std::string base = componentBase(path);
-    std::vector<char> block(kCopyBlock);
+    std::vector<char> block;
     int number = 0;
     std::string name;
     File component;
@@ -185,7 +164,7 @@ JoinResult joinComponents(const std::string& target, bool deleteComponents, Feed
     if (!joined) return {Joined::CannotCreate, target};
     const auto firstTimes = platform::fileTimes(hostPath(first));
 
-    std::vector<char> block(kCopyBlock);
+    std::vector<char> block;
     std::uint64_t total = 0;
     for (int number = 1;; ++number) {
         const std::string name = componentName(base, number);
