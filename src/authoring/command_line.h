@@ -57,7 +57,7 @@ CommandTable projectManagerCommands();
 // The commands of each area, added to the table.
 void addProjectCommands(CommandTable&);    // project …, language …, tool …; the -p selector
 void addFileCommands(CommandTable&);       // file …
-void addDisketteCommands(CommandTable&);   // disk …, path …, layout, check, convert16, lfn-to-sfn, stats
-void addBuildCommands(CommandTable&);      // build-scripts, make
+void addDisketteCommands(CommandTable&);   // disk …, path …, layout, check, convert16, lfn-to-sfn
+void addBuildCommands(CommandTable&);      // stats, build-scripts, make
 
 }  // namespace vorn::authoring

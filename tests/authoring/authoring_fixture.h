@@ -35,8 +35,12 @@ protected:
         fs::remove_all(home_);
     }
 
-    // Answers for the next dialogs and messages, in the answer-script grammar.
+    // Answers for the next dialogs and messages, in the answer-script grammar. A new script
+    // starts from its first line (the shared position file goes with the old one) and a
+    // fresh transcript.
     void answers(const std::string& script) {
+        fs::remove(home_ / "answers.txt.pos");
+        fs::remove(home_ / "transcript.jsonl");
         std::ofstream(home_ / "answers.txt") << script;
         ::setenv("VORN_TRANSCRIPT", (home_ / "transcript.jsonl").c_str(), 1);
         platform::setUi(std::make_unique<platform::ScriptedUi>(home_ / "answers.txt"));

@@ -1,0 +1,79 @@
+// Sub Add of a directory of 5,000 files into an empty project: the directory listing, one
+// size per file, the duplicate check and the add.
+#include "authoring/source_file_adding.h"
+#include "authoring/workspace.h"
+#include "platform/ui.h"
+#include "store/opening.h"
+#include "store/project_layouts.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vorn;
+
+// Answers every box with its default and shows nothing.
+class QuietUi : public platform::Ui {
+public:
+    platform::Answer message(const platform::Message& message) override {
+        return message.defaultAnswer.value_or(platform::Answer::Ok);
+    }
+    std::optional<std::string> chooseFile(const platform::FileRequest&) override { return std::nullopt; }
+    void run(platform::Dialog&) override {}
+    std::unique_ptr<platform::Progress> progress(platform::ProgressRequest) override {
+        return std::make_unique<QuietProgress>();
+    }
+
+private:
+    class QuietProgress : public platform::Progress {
+    public:
+        void setStatus(std::string_view, std::string_view) override {}
+        bool pump() override { return false; }
+        void disableCancel() override {}
+        bool cancelDisabled() const override { return false; }
+    };
+};
+
+void BM_SubAddOf5000Files(benchmark::State& state) {
+    const int files = static_cast<int>(state.range(0));
+    const fs::path root = fs::temp_directory_path() / ("vorn-subadd-bench-" + std::to_string(::getpid()));
+    const fs::path source = root / "src";
+    fs::remove_all(root);
+    fs::create_directories(source);
+    for (int i = 0; i < files; ++i) {
+        const std::string name = (i % 2 ? "Program File " : "data") + std::to_string(i) + (i % 3 ? ".dat" : ".exe");
+        std::ofstream(source / name) << std::string(100 + i % 3000, 'x');
+    }
+    platform::setUi(std::make_unique<QuietUi>());
+    {
+        authoring::Workspace workspace(root);
+        {
+            store::FileUse use(workspace.projects());
+            store::Record& project = workspace.projects().record();
+            project.clear();
+            project.setText(store::prj::PRJNAME, "BENCH");
+            project.setText(store::prj::PINSTALLER, "W32");
+            workspace.makeCurrent(project);
+        }
+        for (auto _ : state) {
+            state.PauseTiming();
+            workspace.sourceFiles().remove();
+            state.ResumeTiming();
+            const auto result = authoring::addSourceDirectory(workspace, source.string());
+            if (result.added != files) state.SkipWithError("not every file was added");
+        }
+    }
+    platform::setUi(nullptr);
+    fs::remove_all(root);
+}
+BENCHMARK(BM_SubAddOf5000Files)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
