@@ -1,0 +1,82 @@
+// An installer run set up in a prefix of its own: a script parsed from its lines, the
+// diskette folder beside it, the fake dialog host, and the transcript of what was started.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <initializer_list>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "fake_ui.h"
+#include "installer/installation.h"
+#include "installer/startup.h"
+#include "platform/dospath.h"
+
+namespace vorn::installer::testing {
+
+class InstallationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Short, so that its folders fit the installer's 65-character paths.
+        static int run = 0;
+        root_ = fs::temp_directory_path() / ("ins-" + std::to_string(::getpid()) + "-" + std::to_string(++run));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "disk1");
+        ::setenv("VORN_PREFIX", (root_ / "prefix").c_str(), 1);
+        ::setenv("VORN_DESKTOP", "none", 1);
+        ::setenv("VORN_TRANSCRIPT", (root_ / "transcript.jsonl").c_str(), 1);
+        auto fake = std::make_unique<FakeUi>();
+        ui_ = fake.get();
+        platform::setUi(std::move(fake));
+    }
+    void TearDown() override {
+        platform::setUi(nullptr);
+        ::unsetenv("VORN_TRANSCRIPT");
+        fs::remove_all(root_);
+    }
+
+    // A run of a script with these [Project] and [Destinations] lines (no components),
+    // from disk1/ into C:\APP.
+    Installation installation(std::initializer_list<std::string_view> project,
+                              std::initializer_list<std::string_view> destinations = {"1=."}) {
+        std::string text = "[Project]\r\nPrjName=Demo App\r\nDefPath=C:\\APP\r\n";
+        for (auto line : project) text.append(line).append("\r\n");
+        text += "[Diskettes]\r\n1=Program Disk 1\r\n[Destinations]\r\n";
+        for (auto line : destinations) text.append(line).append("\r\n");
+        text += "[Components]\r\n[VORN25]\r\n";
+        scripts::ScriptError error;
+        auto script = scripts::parseInstallerScript(text, error);
+        EXPECT_TRUE(script) << error.message();
+        Installation result;
+        result.programPath = "A:\\SETUP.EXE";
+        result.sourceDirectory = platform::dos::toDos(root_ / "disk1") + "\\";
+        result.mode = "Inst";
+        result.targetPath = "C:\\APP";
+        if (script) result.script = *script;
+        settleSystemDirectories(result);
+        return result;
+    }
+
+    // The commands of the programs started so far.
+    std::vector<std::string> started() const {
+        std::vector<std::string> commands;
+        std::ifstream in(root_ / "transcript.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            const auto event = nlohmann::json::parse(line);
+            if (event["kind"] == "start") commands.push_back(event["command"]);
+        }
+        return commands;
+    }
+
+    fs::path root_;
+    FakeUi* ui_ = nullptr;
+};
+
+}  // namespace vorn::installer::testing
