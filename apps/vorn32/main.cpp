@@ -1,21 +1,28 @@
-// VORN32, the project manager. With arguments it runs commands against the current
-// directory as its home; without, it opens its window.
-#include "authoring/command_line.h"
-#include "platform/program.h"
-#include "platform/ui.h"
-
+// VORN32, the project manager. Without arguments it opens its frame on the current
+// directory as its home; with arguments it runs them as commands against that home.
+#include <QApplication>
 #include <filesystem>
 #include <iostream>
+
+#include "authoring/command_line.h"
+#include "frame.h"
+#include "gui/qt_host.h"
+#include "platform/program.h"
 
 int main(int argc, char** argv) {
     using namespace vorn;
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    const bool batch = !arguments.empty();
+    gui::installUi(argc, argv, batch);
     authoring::CommandTable commands = authoring::projectManagerCommands();
-    if (arguments.empty()) {
+    if (!batch && !gui::qtUiInstalled()) {
+        // No window to open: say what the command line offers.
         std::cout << commands.usage();
         return platform::finishProgram(0);
     }
-    platform::preferConsoleUi();
     authoring::Workspace workspace(std::filesystem::current_path());
-    return platform::finishProgram(commands.run(workspace, arguments));
+    if (batch) return platform::finishProgram(commands.run(workspace, arguments));
+    vorn32::Frame frame(workspace);
+    frame.show();
+    return platform::finishProgram(QApplication::exec());
 }

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,7 +11,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "gui/qt_text.h"
 
@@ -22,6 +25,13 @@ using Kind = DialogItem::Kind;
 namespace {
 
 const char* onOff(bool on) { return on ? "on" : "off"; }
+
+// Room for `characters` typed characters, but no wider than a long field shows.
+int fieldWidth(const QLineEdit& edit, int characters) {
+    constexpr int kWidestShown = 40;
+    QFontMetrics metrics = edit.fontMetrics();
+    return metrics.horizontalAdvance(QLatin1Char('M')) * (std::min(characters, kWidestShown) + 1) + 12;
+}
 
 template <typename Widget>
 void setTextIfChanged(Widget* widget, const QString& text) {
@@ -65,9 +75,10 @@ std::map<const platform::Dialog*, QtDialog*>& openDialogs() {
 }
 }  // namespace
 
-QtDialog::QtDialog(platform::Dialog& model, QWidget* parent) : QDialog(parent), model_(model) {
+QtDialog::QtDialog(platform::Dialog& model, QWidget* parent) : QtDialog(model, parent, DeferBuild{}) { build(); }
+
+QtDialog::QtDialog(platform::Dialog& model, QWidget* parent, DeferBuild) : QDialog(parent), model_(model) {
     new QVBoxLayout(this);
-    build();
     openDialogs()[&model_] = this;
 }
 
@@ -103,6 +114,7 @@ void QtDialog::build() {
     layout()->addWidget(body_);
     widgets_.clear();
     labels_.clear();
+    custom_.clear();
     groups_.clear();
     for (const DialogItem& item : model_.items()) addItem(item);
     builtKeys_ = keys();
@@ -110,10 +122,26 @@ void QtDialog::build() {
 }
 
 void QtDialog::addItem(const DialogItem& item) {
+    QLabel* caption = nullptr;
+    QWidget* widget = makeCustom(item);
+    custom_.push_back(widget != nullptr);
+    if (widget) {
+        widget->setParent(body_);
+        fields_->addRow(widget);
+    } else {
+        widget = makeControl(item, caption);
+    }
+    // Tests and style sheets find a control by its item's key.
+    widget->setObjectName(QString::fromStdString(item.key));
+    widget->installEventFilter(this);
+    widgets_.push_back(widget);
+    labels_.push_back(caption);
+}
+
+QWidget* QtDialog::makeControl(const DialogItem& item, QLabel*& caption) {
     const std::string key = item.key;
     const QString label = fromProgram(item.label);
     QWidget* widget = nullptr;
-    QLabel* caption = nullptr;
     switch (item.kind) {
         case Kind::Label: {
             widget = new QLabel(label, body_);
@@ -122,7 +150,10 @@ void QtDialog::addItem(const DialogItem& item) {
         }
         case Kind::Edit: {
             auto* edit = new QLineEdit(body_);
-            if (item.width > 0) edit->setMaxLength(item.width);
+            if (item.width > 0) {
+                edit->setMaxLength(item.width);
+                edit->setMaximumWidth(fieldWidth(*edit, item.width));
+            }
             connect(edit, &QLineEdit::textEdited, this,
                     [this, key](const QString& text) { fieldChanged(key, toProgram(text)); });
             caption = new QLabel(label, body_);
@@ -183,8 +214,7 @@ void QtDialog::addItem(const DialogItem& item) {
             break;
         }
     }
-    widgets_.push_back(widget);
-    labels_.push_back(caption);
+    return widget;
 }
 
 void QtDialog::refresh() {
@@ -206,6 +236,10 @@ void QtDialog::refresh() {
         if (labels_[i]) {
             labels_[i]->setVisible(item.visible);
             setTextIfChanged(labels_[i], label);
+        }
+        if (custom_[i]) {
+            showCustom(widget, item);
+            continue;
         }
         switch (item.kind) {
             case Kind::Label:
@@ -279,10 +313,44 @@ void QtDialog::pressed(const std::string& key) {
         if (busy_->cancelEnabled) busy_->onCancel();
         return;
     }
+    if (auto own = ownPresses_.find(key); own != ownPresses_.end()) {
+        own->second();
+        return;
+    }
     if (model_.press(key) == platform::Dialog::Reaction::Close)
         done(QDialog::Accepted);
     else
         refresh();
+}
+
+void QtDialog::onEntered(std::string key, std::function<void()> reaction) {
+    entered_[std::move(key)] = std::move(reaction);
+}
+
+void QtDialog::onLeft(std::string key, std::function<void()> reaction) { left_[std::move(key)] = std::move(reaction); }
+
+void QtDialog::onPressed(std::string key, std::function<void()> reaction) {
+    ownPresses_[std::move(key)] = std::move(reaction);
+}
+
+bool QtDialog::eventFilter(QObject* watched, QEvent* event) {
+    const bool in = event->type() == QEvent::FocusIn;
+    const bool focus = in || event->type() == QEvent::FocusOut;
+    // The cursor moving within the window, not another window coming up over it.
+    if (focus && !updating_ && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        auto& reactions = in ? entered_ : left_;
+        auto found = reactions.find(watched->objectName().toStdString());
+        if (found != reactions.end()) {
+            // A reaction may open a window (a list to pick from) that takes the focus again.
+            auto reaction = found->second;
+            QTimer::singleShot(0, this, [this, reaction] {
+                reaction();
+                refresh();
+            });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void QtDialog::reject() {

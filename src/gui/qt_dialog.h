@@ -27,6 +27,8 @@ public:
     explicit QtDialog(platform::Dialog& model, QWidget* parent = nullptr);
     ~QtDialog() override;
 
+    platform::Dialog& model() { return model_; }
+
     // The window showing this model, if one is open.
     static QtDialog* showing(const platform::Dialog& model);
 
@@ -35,12 +37,39 @@ public:
     // Shows the model's current items.
     void refresh();
 
+    // A model's reaction to the cursor entering or leaving a field (by key); the window is
+    // refreshed after it. Bindings survive a rebuild of the controls.
+    void onEntered(std::string key, std::function<void()> reaction);
+    void onLeft(std::string key, std::function<void()> reaction);
+    // A button whose press the window handles itself (printing, help), not the model.
+    void onPressed(std::string key, std::function<void()> reaction);
+
     // While one of the model's handlers runs an operation: status texts shown over the
     // model's labels, and the button (by key) whose press goes to `onCancel` instead.
     void beginBusy(std::string cancelKey, std::function<void()> onCancel);
     void endBusy();
     void showStatus(std::string_view key, const QString& text);
     void disableBusyCancel();
+
+protected:
+    struct DeferBuild {};
+    // For windows that show some items their own way: the subclass calls build() once its
+    // own members are ready, since the hooks below are virtual.
+    QtDialog(platform::Dialog& model, QWidget* parent, DeferBuild);
+    void build();
+
+    // A widget of the subclass's own for an item, or null for the usual control. It takes
+    // a whole row; showCustom brings it up to date with the item on every refresh.
+    virtual QWidget* makeCustom(const platform::DialogItem&) { return nullptr; }
+    virtual void showCustom(QWidget*, const platform::DialogItem&) {}
+
+    // While the widgets are being brought up to date from the model (their signals are
+    // then not user actions).
+    bool updating() const { return updating_; }
+    void fieldChanged(const std::string& key, const std::string& value);
+    void pressed(const std::string& key);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Busy {
@@ -50,11 +79,9 @@ private:
         std::map<std::string, QString, std::less<>> status;
     };
 
-    void build();
     void showBusy(const std::vector<platform::DialogItem>& items);
     void addItem(const platform::DialogItem& item);
-    void fieldChanged(const std::string& key, const std::string& value);
-    void pressed(const std::string& key);
+    QWidget* makeControl(const platform::DialogItem& item, QLabel*& caption);
     std::vector<std::string> keys() const;
 
     platform::Dialog& model_;
@@ -64,10 +91,14 @@ private:
     // One widget per item, in the order of items(); the caption beside it, if any.
     std::vector<QWidget*> widgets_;
     std::vector<QLabel*> labels_;
+    std::vector<bool> custom_;
     std::map<std::string, QButtonGroup*> groups_;
     std::vector<std::string> builtKeys_;
     bool updating_ = false;
     std::optional<Busy> busy_;
+    std::map<std::string, std::function<void()>> entered_;
+    std::map<std::string, std::function<void()>> left_;
+    std::map<std::string, std::function<void()>> ownPresses_;
 };
 
 }  // namespace vorn::gui

@@ -1,12 +1,15 @@
 #include "gui/qt_ui.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <algorithm>
 
 #include "gui/qt_dialog.h"
+#include "gui/qt_form_bindings.h"
+#include "gui/qt_list_window.h"
 #include "gui/qt_progress.h"
 #include "gui/qt_text.h"
 #include "platform/dospath.h"
@@ -54,7 +57,28 @@ QString startPath(const platform::FileRequest& request) {
     return path;
 }
 
+std::function<void(QtListWindow&)>& listWindowHost() {
+    static std::function<void(QtListWindow&)> host;
+    return host;
+}
+
+void runList(authoring::BrowseList& list) {
+    QtListWindow window(list, QApplication::activeWindow());
+    bindWindowReactions(window, list);
+    if (!listWindowHost() || QApplication::activeModalWidget()) {
+        window.exec();
+        return;
+    }
+    listWindowHost()(window);
+    QEventLoop untilClosed;
+    QObject::connect(&window, &QDialog::finished, &untilClosed, &QEventLoop::quit);
+    window.show();
+    untilClosed.exec();
+}
+
 }  // namespace
+
+void setListWindowHost(std::function<void(QtListWindow&)> host) { listWindowHost() = std::move(host); }
 
 Answer QtUi::message(const platform::Message& message) {
     QMessageBox box(messageIcon(message.icon), fromProgram(message.caption), fromProgram(message.text));
@@ -90,7 +114,12 @@ std::optional<std::string> QtUi::chooseFile(const platform::FileRequest& request
 }
 
 void QtUi::run(platform::Dialog& dialog) {
+    if (auto* list = dynamic_cast<authoring::BrowseList*>(&dialog)) {
+        runList(*list);
+        return;
+    }
     QtDialog window(dialog, QApplication::activeWindow());
+    bindWindowReactions(window, dialog);
     window.exec();
 }
 

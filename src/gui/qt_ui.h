@@ -2,9 +2,18 @@
 // models, and progress windows.
 #pragma once
 
+#include <functional>
+
 #include "platform/ui.h"
 
 namespace vorn::gui {
+
+class QtListWindow;
+
+// Shows a list window that was opened while no modal window is up, as a multiple-document
+// frame does in its document area; the list then runs until it closes while the frame's
+// tool bar stays usable. Unset (or with a modal window up), lists are modal dialogs.
+void setListWindowHost(std::function<void(QtListWindow&)> host);
 
 class QtUi : public platform::Ui {
 public:
