@@ -21,9 +21,7 @@
 #include "authoring/target_paths.h"
 #include "authoring/text_viewer.h"
 #include "authoring/user_tools.h"
-#include "gui/qt_form_bindings.h"
-#include "gui/qt_help.h"
-#include "gui/qt_list_window.h"
+#include "gui/lists/qt_list_window.h"
 #include "gui/qt_ui.h"
 #include "platform/ui.h"
 #include "splash.h"
@@ -93,10 +91,10 @@ Frame::Frame(Workspace& workspace) : workspace_(workspace) {
     buildNavigation();
     statusBar()->setObjectName("status");
     resize(800, 600);
-    gui::setListWindowHost([this](gui::QtListWindow& window) { dock(window); });
+    gui::setDialogPresenter(gui::listPresenter([this](gui::QtListWindow& window) { dock(window); }));
 }
 
-Frame::~Frame() { gui::setListWindowHost(nullptr); }
+Frame::~Frame() { gui::setDialogPresenter(nullptr); }
 
 void Frame::buildMenus() {
     std::map<std::string, QMenu*> menus;
@@ -166,7 +164,7 @@ gui::QtListWindow* Frame::activeList() const {
     return qobject_cast<gui::QtListWindow*>(active->widget());
 }
 
-void Frame::help(std::string_view topic) { gui::showHelp(gui::projectManagerHelpFile(), topic); }
+void Frame::help(std::string_view topic) { platform::ui().showHelp(topic); }
 
 void Frame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);

@@ -8,11 +8,13 @@
 #include "frame.h"
 #include "gui/qt_host.h"
 #include "platform/program.h"
+#include "platform/ui.h"
 
 int main(int argc, char** argv) {
     using namespace vorn;
     std::vector<std::string> arguments(argv + 1, argv + argc);
     const bool batch = !arguments.empty();
+    platform::setHelpFile("DEREVU.HLP");
     gui::installUi(argc, argv, batch);
     authoring::CommandTable commands = authoring::projectManagerCommands();
     if (!batch && !gui::qtUiInstalled()) {

@@ -37,6 +37,11 @@ BrowseList::BrowseList(std::string id, std::string title, store::KeyedFile& file
       columns_(std::move(columns)),
       sortField_(sortField),
       selectMode_(selectMode) {
+    actions_.insert = "add";
+    actions_.remove = "delete";
+    actions_.open = selectMode ? "select" : "change";
+    if (selectMode) actions_.menu.push_back("select");
+    actions_.menu.insert(actions_.menu.end(), {"add", "change", "delete"});
     add(platform::listItem("list", "", {}));
     add(platform::editItem("locator", "Locator"));
 }

@@ -22,6 +22,15 @@ public:
         std::string title;
         int field;
     };
+    // The buttons (by key) a list window's keys and right-click menu press; empty where the
+    // list has none. By default: "add", "change", "delete", "select" (only when picking),
+    // and a double-click or Ctrl+Enter presses "select" when picking, else "change".
+    struct Actions {
+        std::string insert;  // the Insert key, and the frame's "Insert a new Record"
+        std::string remove;  // the Delete key
+        std::string open;    // double-click and Ctrl+Enter on a row
+        std::vector<std::string> menu;  // the right-click menu, in order
+    };
 
     // Rereads the records in key order; the highlight stays on the same record if it is
     // still there, else on the row that took its place.
@@ -49,6 +58,7 @@ public:
     bool picked() const { return picked_; }
 
     store::KeyedFile& file() { return file_; }
+    const Actions& actions() const { return actions_; }
 
 protected:
     // `sortField` is the field the locator searches.
@@ -59,6 +69,7 @@ protected:
     DialogItem& addRecordButton(DialogItem);
     // Closes a list opened to pick with the highlighted record in the buffer.
     Reaction pick();
+    void setActions(Actions actions) { actions_ = std::move(actions); }
 
     bool onSet(DialogItem&) override;
 
@@ -81,6 +92,7 @@ private:
     std::optional<std::size_t> highlight_;
     std::string typed_;
     std::vector<std::string> recordButtons_;
+    Actions actions_;
 };
 
 // A field of the buffer as a list shows it: text clipped, numbers in decimal.

@@ -40,6 +40,7 @@ DiskLayoutWindow::DiskLayoutWindow(Workspace& workspace, std::int64_t locpick)
       workspace_(workspace),
       locpick_(locpick),
       sourceFiles_(workspace.sourceFiles()) {
+    setPage("File Select By Disk");
     add(platform::labelItem("group", "Diskette File Sizes"));
     add(platform::listItem("files", "", {}));
     add(platform::labelItem("disk", std::to_string(locpick)));
@@ -48,7 +49,7 @@ DiskLayoutWindow::DiskLayoutWindow(Workspace& workspace, std::int64_t locpick)
     add(platform::labelItem("roomCaption", "For Distribution Disk"));
     add(platform::labelItem("room", ""));
     add(platform::buttonItem("change", "&Change"));
-    add(platform::buttonItem("help", "&Help"));
+    addHelpButton("help", "&Help", std::string(helpTopic()));
     add(platform::cancelButtonItem("back", "&Back"));
     add(platform::defaultButtonItem("select", "&Select"));
     if (locpick_ == 1) installerRoom_ = installerRoomText(workspace_.project());
@@ -100,15 +101,16 @@ DiskLayoutCheck::DiskLayoutCheck(Workspace& workspace)
                  {{"#", msd::FDISK}, {"Label", msd::DISKLABEL}}, msd::FDISK, false),
       workspace_(workspace),
       diskettes_(workspace.diskettes()) {
-    add(platform::buttonItem("help", "&Help"));
+    addHelpButton("help", "&Help", std::string(helpTopic()));
     add(platform::cancelButtonItem("finished", "&Finished"));
     add(platform::buttonItem("select", "&Select"));
     addRecordButton(platform::buttonItem("layout", "&Layout"));
+    setActions({.insert = {}, .remove = {}, .open = "layout", .menu = {"layout"}});
     refresh();
 }
 
 platform::Dialog::Reaction DiskLayoutCheck::onPress(const DialogItem& button) {
-    if (button.key == "layout") return layout();
+    if (button.key == "layout" || button.key == "list") return layout();  // "list": a row double-clicked
     if (button.key == "finished" || button.key == "select") return Reaction::Close;
     return Reaction::Stay;
 }

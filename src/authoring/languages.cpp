@@ -58,7 +58,7 @@ LanguageList::LanguageList(Workspace& workspace, bool selectMode)
         add(platform::buttonItem("select", "&Select")).enabled = false;
     }
     add(platform::cancelButtonItem("close", "Close"));
-    add(platform::buttonItem("help", "Help"));
+    addHelpButton("help", "Help", "Plug In Languages");
     refresh();
 }
 
@@ -100,7 +100,7 @@ LanguageForm::LanguageForm(Workspace& workspace)
     add(platform::buttonItem("choose", "..."));
     add(platform::defaultButtonItem("ok", "OK"));
     add(platform::cancelButtonItem("cancel", "Cancel"));
-    add(platform::buttonItem("help", "Help"));
+    addHelpButton("help", "Help", "Plug In Languages");
     workspace_.languages().clear();
     load(workspace_.languages().record());
 }

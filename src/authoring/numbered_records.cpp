@@ -83,16 +83,21 @@ NumberedForm::NumberedForm(Workspace& workspace, const NumberedKind& kind, Mode 
       kind_(kind),
       mode_(mode) {
     store::KeyedFile& file = records();
+    setPage(std::string(kind.formTab));
     add(platform::labelItem("group", std::string(kind.group)));
     addField(platform::editItem("number", std::string(kind.numberLabel), {}, kNumberDigits), kind.numberField).tip =
         std::string(kind.numberTip);
     addField(platform::editItem("text", std::string(kind.textLabel), {}, kind.textWidth), kind.textField);
     add(platform::defaultButtonItem("ok", "&OK"));
     add(platform::cancelButtonItem("cancel", "&Cancel"));
-    add(platform::buttonItem("help", "&Help"));
+    addHelpButton("help", "&Help", std::string(kind.formHelp));
     load(file.record());
     oldNumber_ = file.record().number(kind.numberField);
     added_ = file.position(kind.key);
+}
+
+void NumberedForm::enter(std::string_view key) {
+    if (key == textKey()) enterText();
 }
 
 std::int64_t NumberedForm::number() const {
@@ -186,7 +191,7 @@ NumberedList::NumberedList(Workspace& workspace, const NumberedKind& kind, bool 
     } else {
         add(platform::buttonItem("select", "&Select")).enabled = false;
     }
-    add(platform::buttonItem("help", "&Help"));
+    addHelpButton("help", "&Help", std::string(kind.listHelp));
     add(platform::cancelButtonItem("main", "&Main menu"));
     refresh();
 }

@@ -65,6 +65,7 @@ public:
 
     // The text field is entered: a blank text may take the text the form proposes.
     virtual void enterText() {}
+    void enter(std::string_view key) override;
 
     // OK: a number already in use is refused with the duplicate-key message; a changed
     // number is carried to the source files; DiskSpaceKb becomes 0.

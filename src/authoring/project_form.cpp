@@ -103,6 +103,7 @@ ProjectForm::ProjectForm(Workspace& workspace, ProjectAction action, std::string
 
 void ProjectForm::addItems() {
     using namespace platform;
+    setPage("Project Choices");
     addField(editItem("name", "Project Name:", {}, 8), prj::PRJNAME).tip = "An 8 letter Name For This Project";
     add(labelItem("targetlabel", "Target OS"));
     add(radioItem("DOS", "DOS", "target")).tip = "For Dos Versions 3.1 and Above";
@@ -134,11 +135,12 @@ void ProjectForm::addItems() {
         "Place Default Directory In Path Statement";
     addField(editItem("uninstalltext", "Uninstaller Text:", {}, 29), prj::UNINSTNAME).tip =
         "Name For Uninstaller In Group\\TaskBar";
-    addField(editItem("files", "Files=", {}, 3), prj::NUMCONFILES).tip =
+    addField(spinItem("files", "Files=", {}, 3), prj::NUMCONFILES).tip =
         "Set Files= Statement In Config.sys To This Number";
     addField(editItem("shellgroup", "Shell Group Name:", {}, 28), prj::DEFSHELL).tip = "PM\\Task Bar\\WPS Group Name";
     add(defaultButtonItem("ok", "&OK")).tip = "Create, Reconfigure,Destroy This Project";
-    add(buttonItem("help", "&Help")).tip = "Call The Help File";
+    addHelpButton("help", "&Help", action_ == ProjectAction::Copy ? "Add Copied Project" : "Project Choices").tip =
+        "Call The Help File";
     add(cancelButtonItem("cancel", "&Cancel")).tip = "Return To Main Menu Cancel This Action";
 }
 
@@ -203,7 +205,7 @@ bool ProjectForm::onSet(DialogItem& changed) {
         if (changed.value == "on" && std::strtol(value("files").c_str(), nullptr, 10) == 0)
             item("files")->value = "30";
         showItem("files", changed.value == "on");
-    } else if (changed.key == "language") {
+    } else if (changed.key == "language" && !languageLeavingReported_) {
         onLanguageLeft();
     }
     return true;
@@ -220,6 +222,14 @@ void ProjectForm::onLanguageLeft() {
     LanguageList list(workspace_, true);
     ui().run(list);
     if (list.picked()) item("language")->value = std::string(workspace_.languages().record().text(store::tgt::TLANG));
+}
+
+void ProjectForm::enter(std::string_view key) {
+    if (key == "language") languageLeavingReported_ = true;
+}
+
+void ProjectForm::leave(std::string_view key) {
+    if (key == "language" && offers("language")) onLanguageLeft();
 }
 
 void ProjectForm::typeLanguage(std::string_view code) { item("language")->value = std::string(code); }
@@ -335,7 +345,7 @@ CopyProjectDialog::CopyProjectDialog() : FormModel("Copy Project To", "Copy Proj
     add(platform::labelItem("group", "Copy To"));
     add(platform::editItem("name", "Name For New Project:", {}, 8)).tip = "Name Of The New Derived Project";
     add(platform::defaultButtonItem("ok", "OK"));
-    add(platform::buttonItem("help", "&Help"));
+    addHelpButton("help", "&Help", "Copy Project To");
     add(platform::cancelButtonItem("cancel", "Cancel"));
 }
 

@@ -51,6 +51,10 @@ public:
     void onLanguageLeft();
     // The code typed without leaving the field: OK checks it.
     void typeLanguage(std::string_view code);
+    // A host that reports the cursor entering the language field reports its leaving too:
+    // the look-up then waits for the field to be left instead of following every change.
+    void enter(std::string_view key) override;
+    void leave(std::string_view key) override;
     // Whether a control is shown and enabled, so that the user can change it.
     bool offers(std::string_view key) const;
     Reaction ok();
@@ -82,6 +86,7 @@ private:
     std::string targetOs_;      // the target the form shows options for
     std::string sourceProject_; // Copy: the project copied
     bool saved_ = false;
+    bool languageLeavingReported_ = false;
 };
 
 // Copies one of a project's files byte for byte, replacing the target without following a

@@ -22,7 +22,9 @@ ProjectManager::ProjectManager(Workspace& workspace)
     addRecordButton(platform::buttonItem("copy", "Copy"));
     addRecordButton(platform::buttonItem("delete", "&Delete"));
     add(platform::cancelButtonItem("close", "&Main menu"));
-    add(platform::buttonItem("help", "&Help"));
+    addHelpButton("help", "&Help", "Project Manager");
+    setActions({.insert = "new", .remove = "delete", .open = "reconfigure",
+                .menu = {"select", "new", "reconfigure", "delete"}});
     refresh();
 }
 

@@ -337,7 +337,7 @@ GenerateScriptsForm::GenerateScriptsForm(const CurrentProject& project, const St
     }
     add(platform::defaultButtonItem("ok", "&OK"));
     add(platform::cancelButtonItem("cancel", "&Cancel"));
-    add(platform::buttonItem("help", "&Help"));
+    addHelpButton("help", "&Help", "Generate Scripts");
 }
 
 BuildOutcome buildScripts(Workspace& workspace) {

@@ -134,6 +134,7 @@ void SourceFileForm::loadRecord(const store::Record& record) {
 void SourceFileForm::addItems() {
     using platform::editItem;
     using platform::labelItem;
+    setPage("Project Files");
     addField(editItem("file", "File:", {}, 12), msf::FNAME);
     addField(editItem("disk", "Disk #", {}, 3), msf::FDISK).tip = "Enter 99 For A Selection";
     add(labelItem("diskLabel", ""));
@@ -166,7 +167,7 @@ void SourceFileForm::addItems() {
     addField(editItem("patchName", "Rbz Pat Fin Destination Filename:", {}, 12), msf::NAMETOPATCH).tip =
         "File Name At Destination";
     add(platform::defaultButtonItem("ok", "&OK"));
-    add(platform::buttonItem("help", "&Help"));
+    addHelpButton("help", "&Help", "Project Files");
     add(platform::cancelButtonItem("cancel", "&Cancel"));
 }
 

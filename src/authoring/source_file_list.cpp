@@ -59,7 +59,7 @@ SourceFileList::SourceFileList(Workspace& workspace)
       targetPaths_(workspace.targetPaths()) {
     addRecordButton(platform::buttonItem("change", "&Change"));
     addRecordButton(platform::buttonItem("delete", "&Delete"));
-    add(platform::buttonItem("help", "&Help"));
+    addHelpButton("help", "&Help", "Project File Changes");
     add(platform::cancelButtonItem("main", "&Main menu"));
     add(platform::checkItem("fastFile", "&FastFile", workspace.fastFile));
     add(platform::buttonItem("addFile", "&Add File"));
@@ -68,8 +68,10 @@ SourceFileList::SourceFileList(Workspace& workspace)
     add(platform::labelItem("group.options", "Options"));
     add(platform::labelItem("group.rebuild", "Rebuild\\Unzip\\LFN"));
     add(platform::labelItem("group.statistics", "Statistics"));
-    for (const PanelItem& each : kPanelItems) add(platform::labelItem(std::string(each.key), std::string(each.caption)));
+    for (const PanelItem& each : kPanelItems)
+        add(platform::labelItem(std::string(each.key), std::string(each.caption))).captioned = true;
     item("panel.shellText")->label = std::string(shellTextLabel(workspace.project().targetOs));
+    setActions({.insert = "addFile", .remove = "delete", .open = "change", .menu = {"change", "delete"}});
     refresh();
     showPanel();
 }

@@ -177,7 +177,7 @@ StatisticsDisplay::StatisticsDisplay(const Statistics& statistics, const Current
     shown("Project Size:", count(statistics.projectSize));
     add(platform::labelItem("size note", "For INSTALL.ISC add 5 to 20kb depending on Project Size"));
     add(platform::defaultButtonItem("ok", "&OK"));
-    add(platform::buttonItem("explanation", "&Explanation"));
+    addHelpButton("explanation", "&Explanation", "Generated Statistics");
 }
 
 }  // namespace vorn::authoring

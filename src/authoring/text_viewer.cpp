@@ -115,8 +115,8 @@ TextViewer::TextViewer(Workspace& workspace)
     add(platform::labelItem("viewing", "Viewing:"));
     add(platform::labelItem("file", ""));
     add(platform::buttonItem("choose", "..."));
-    add(platform::listItem("lines", "", {}));
-    add(platform::buttonItem("help", "&Help"));
+    add(platform::listItem("lines", "", {})).fixedPitch = true;
+    addHelpButton("help", "&Help", std::string(kViewerHelpTopic));
     add(platform::buttonItem("print", "&Print"));
     add(platform::buttonItem("find", "&Find..."));
     add(platform::buttonItem("findnext", "Find Next")).enabled = false;
@@ -249,6 +249,7 @@ platform::Dialog::Reaction TextViewer::onPress(const DialogItem& pressed) {
     if (pressed.key == "choose") onChooseFile();
     if (pressed.key == "find") onFind();
     if (pressed.key == "findnext") onFindNext();
+    if (pressed.key == "print") platform::ui().print(name_, lines());
     return FormModel::onPress(pressed);
 }
 

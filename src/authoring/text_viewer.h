@@ -49,8 +49,8 @@ private:
     void enableFind();
 };
 
-// The viewer window ("View an ASCII File"). Help and Print are the window's own: it opens
-// kViewerHelpTopic, and prints lines() in order in the fixed-pitch font.
+// The viewer window ("View an ASCII File"). Help opens kViewerHelpTopic; Print hands
+// lines() to the dialog host's printer, which prints them in the fixed-pitch font.
 class TextViewer : public platform::FormModel {
 public:
     explicit TextViewer(Workspace&);

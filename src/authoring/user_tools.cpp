@@ -55,7 +55,8 @@ ToolList::ToolList(Workspace& workspace)
     addRecordButton(platform::buttonItem("delete", "&Delete")).tip = "Delete The Selected Tool";
     addRecordButton(platform::defaultButtonItem("execute", "&Execute")).tip = "Execute Selected Tool";
     add(platform::cancelButtonItem("close", "&Main menu")).tip = "Go Back To The Main Menu";
-    add(platform::buttonItem("help", "&Help"));
+    addHelpButton("help", "&Help", "User Tools");
+    setActions({.insert = "add", .remove = "delete", .open = "change", .menu = {"execute", "add", "change", "delete"}});
     refresh();
 }
 
@@ -100,6 +101,7 @@ ToolForm::ToolForm(Workspace& workspace, bool adding)
       workspace_(workspace),
       tools_(workspace.tools()),
       adding_(adding) {
+    setPage("Add User Tool");
     add(platform::labelItem("group", "Tool"));
     addField(platform::editItem("menuname", "Menu Name:", {}, 20), use::MENUNAME).tip = "Menu Name For Tool";
     add(platform::buttonItem("choose", "..."));
@@ -109,7 +111,7 @@ ToolForm::ToolForm(Workspace& workspace, bool adding)
         "Request Parameter for Tool When Selected";
     add(platform::defaultButtonItem("ok", "OK"));
     add(platform::cancelButtonItem("cancel", "Cancel"));
-    add(platform::buttonItem("help", "Help"));
+    addHelpButton("help", "Help", "Add User Tool");
     if (adding_) workspace_.tools().clear();
     load(workspace_.tools().record());
 }

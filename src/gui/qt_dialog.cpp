@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,9 +12,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdlib>
 
 #include "gui/qt_text.h"
 
@@ -110,15 +114,34 @@ void QtDialog::build() {
     buttons_ = new QHBoxLayout;
     buttons_->addStretch();
     column->addLayout(fields_);
+    const auto items = model_.items();
+    pageForms_.clear();
+    pages_ = nullptr;
+    if (std::any_of(items.begin(), items.end(), [](const DialogItem& item) { return !item.page.empty(); })) {
+        pages_ = new QTabWidget(body_);
+        pages_->setObjectName("pages");
+        column->addWidget(pages_);
+    }
     column->addLayout(buttons_);
     layout()->addWidget(body_);
     widgets_.clear();
     labels_.clear();
     custom_.clear();
     groups_.clear();
-    for (const DialogItem& item : model_.items()) addItem(item);
+    for (const DialogItem& item : items) addItem(item);
     builtKeys_ = keys();
     refresh();
+}
+
+QFormLayout* QtDialog::formFor(const DialogItem& item) {
+    if (!pages_ || item.page.empty()) return fields_;
+    auto found = pageForms_.find(item.page);
+    if (found != pageForms_.end()) return found->second;
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromStdString(item.page));
+    auto* form = new QFormLayout(page);
+    pages_->addTab(page, fromProgram(item.page));
+    return pageForms_.emplace(item.page, form).first->second;
 }
 
 void QtDialog::addItem(const DialogItem& item) {
@@ -127,7 +150,7 @@ void QtDialog::addItem(const DialogItem& item) {
     custom_.push_back(widget != nullptr);
     if (widget) {
         widget->setParent(body_);
-        fields_->addRow(widget);
+        formFor(item)->addRow(widget);
     } else {
         widget = makeControl(item, caption);
     }
@@ -141,11 +164,21 @@ void QtDialog::addItem(const DialogItem& item) {
 QWidget* QtDialog::makeControl(const DialogItem& item, QLabel*& caption) {
     const std::string key = item.key;
     const QString label = fromProgram(item.label);
+    QFormLayout* fields = formFor(item);
     QWidget* widget = nullptr;
     switch (item.kind) {
         case Kind::Label: {
             widget = new QLabel(label, body_);
-            fields_->addRow(widget);
+            if (item.captioned) {
+                auto* shown = static_cast<QLabel*>(widget);
+                shown->setText(fromProgram(item.value));
+                shown->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+                shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                caption = new QLabel(label, body_);
+                fields->addRow(caption, widget);
+            } else {
+                fields->addRow(widget);
+            }
             break;
         }
         case Kind::Edit: {
@@ -158,14 +191,14 @@ QWidget* QtDialog::makeControl(const DialogItem& item, QLabel*& caption) {
                     [this, key](const QString& text) { fieldChanged(key, toProgram(text)); });
             caption = new QLabel(label, body_);
             caption->setBuddy(edit);
-            fields_->addRow(caption, edit);
+            fields->addRow(caption, edit);
             widget = edit;
             break;
         }
         case Kind::Check: {
             auto* box = new QCheckBox(label, body_);
             connect(box, &QCheckBox::clicked, this, [this, key](bool on) { fieldChanged(key, onOff(on)); });
-            fields_->addRow(box);
+            fields->addRow(box);
             widget = box;
             break;
         }
@@ -175,23 +208,37 @@ QWidget* QtDialog::makeControl(const DialogItem& item, QLabel*& caption) {
             if (!group) group = new QButtonGroup(body_);
             group->addButton(radio);
             connect(radio, &QRadioButton::clicked, this, [this, key] { fieldChanged(key, "on"); });
-            fields_->addRow(radio);
+            fields->addRow(radio);
             widget = radio;
             break;
         }
         case Kind::List: {
             auto* list = new QListWidget(body_);
+            if (item.fixedPitch) list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
             connect(list, &QListWidget::currentTextChanged, this,
                     [this, key](const QString& text) { fieldChanged(key, toProgram(text)); });
             connect(list, &QListWidget::itemDoubleClicked, this, [this, key] { pressed(key); });
             if (!label.isEmpty()) {
                 caption = new QLabel(label, body_);
                 caption->setBuddy(list);
-                fields_->addRow(caption, list);
+                fields->addRow(caption, list);
             } else {
-                fields_->addRow(list);
+                fields->addRow(list);
             }
             widget = list;
+            break;
+        }
+        case Kind::Spin: {
+            auto* spin = new QSpinBox(body_);
+            int highest = 1;
+            for (int digit = 0; digit < std::clamp(item.width, 1, 9); ++digit) highest *= 10;
+            spin->setRange(0, highest - 1);
+            connect(spin, &QSpinBox::valueChanged, this,
+                    [this, key](int number) { fieldChanged(key, std::to_string(number)); });
+            caption = new QLabel(label, body_);
+            caption->setBuddy(spin);
+            fields->addRow(caption, spin);
+            widget = spin;
             break;
         }
         case Kind::Combo: {
@@ -201,7 +248,7 @@ QWidget* QtDialog::makeControl(const DialogItem& item, QLabel*& caption) {
                     [this, key](const QString& text) { fieldChanged(key, toProgram(text)); });
             caption = new QLabel(label, body_);
             caption->setBuddy(combo);
-            fields_->addRow(caption, combo);
+            fields->addRow(caption, combo);
             widget = combo;
             break;
         }
@@ -243,9 +290,15 @@ void QtDialog::refresh() {
         }
         switch (item.kind) {
             case Kind::Label:
-                setTextIfChanged(static_cast<QLabel*>(widget), item.value.empty() ? label : value);
+                setTextIfChanged(static_cast<QLabel*>(widget), item.value.empty() && !item.captioned ? label : value);
                 break;
             case Kind::Edit: setTextIfChanged(static_cast<QLineEdit*>(widget), value); break;
+            case Kind::Spin: {
+                auto* spin = static_cast<QSpinBox*>(widget);
+                int number = static_cast<int>(std::strtol(item.value.c_str(), nullptr, 10));
+                if (spin->value() != number) spin->setValue(number);
+                break;
+            }
             case Kind::Check:
             case Kind::Radio: {
                 auto* button = static_cast<QAbstractButton*>(widget);
@@ -313,24 +366,10 @@ void QtDialog::pressed(const std::string& key) {
         if (busy_->cancelEnabled) busy_->onCancel();
         return;
     }
-    if (auto own = ownPresses_.find(key); own != ownPresses_.end()) {
-        own->second();
-        return;
-    }
     if (model_.press(key) == platform::Dialog::Reaction::Close)
         done(QDialog::Accepted);
     else
         refresh();
-}
-
-void QtDialog::onEntered(std::string key, std::function<void()> reaction) {
-    entered_[std::move(key)] = std::move(reaction);
-}
-
-void QtDialog::onLeft(std::string key, std::function<void()> reaction) { left_[std::move(key)] = std::move(reaction); }
-
-void QtDialog::onPressed(std::string key, std::function<void()> reaction) {
-    ownPresses_[std::move(key)] = std::move(reaction);
 }
 
 bool QtDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -339,16 +378,14 @@ bool QtDialog::eventFilter(QObject* watched, QEvent* event) {
     // The cursor moving within the window, not another window coming up over it.
     if (focus && !updating_ && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-        auto& reactions = in ? entered_ : left_;
-        auto found = reactions.find(watched->objectName().toStdString());
-        if (found != reactions.end()) {
-            // A reaction may open a window (a list to pick from) that takes the focus again.
-            auto reaction = found->second;
-            QTimer::singleShot(0, this, [this, reaction] {
-                reaction();
-                refresh();
-            });
-        }
+        // Later: a reaction may open a window (a list to pick from) that takes the focus.
+        QTimer::singleShot(0, this, [this, in, key = watched->objectName().toStdString()] {
+            if (in)
+                model_.enter(key);
+            else
+                model_.leave(key);
+            refresh();
+        });
     }
     return QDialog::eventFilter(watched, event);
 }

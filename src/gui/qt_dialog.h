@@ -1,4 +1,5 @@
-// A QDialog built from a form model's items. Every user action goes to the model's handler;
+// A QDialog built from a form model's items, on tabs where the items name pages. Every user
+// action goes to the model's handler (the cursor entering and leaving a field included);
 // after each the widgets are refreshed from the model's items, and the dialog closes when a
 // handler says so.
 #pragma once
@@ -17,6 +18,7 @@ class QFormLayout;
 class QHBoxLayout;
 class QButtonGroup;
 class QLabel;
+class QTabWidget;
 
 namespace vorn::gui {
 
@@ -36,13 +38,6 @@ public:
     void reject() override;
     // Shows the model's current items.
     void refresh();
-
-    // A model's reaction to the cursor entering or leaving a field (by key); the window is
-    // refreshed after it. Bindings survive a rebuild of the controls.
-    void onEntered(std::string key, std::function<void()> reaction);
-    void onLeft(std::string key, std::function<void()> reaction);
-    // A button whose press the window handles itself (printing, help), not the model.
-    void onPressed(std::string key, std::function<void()> reaction);
 
     // While one of the model's handlers runs an operation: status texts shown over the
     // model's labels, and the button (by key) whose press goes to `onCancel` instead.
@@ -81,12 +76,16 @@ private:
 
     void showBusy(const std::vector<platform::DialogItem>& items);
     void addItem(const platform::DialogItem& item);
+    // The form an item's row goes into: its page's, or the one above the pages.
+    QFormLayout* formFor(const platform::DialogItem& item);
     QWidget* makeControl(const platform::DialogItem& item, QLabel*& caption);
     std::vector<std::string> keys() const;
 
     platform::Dialog& model_;
     QWidget* body_ = nullptr;
     QFormLayout* fields_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    std::map<std::string, QFormLayout*, std::less<>> pageForms_;
     QHBoxLayout* buttons_ = nullptr;
     // One widget per item, in the order of items(); the caption beside it, if any.
     std::vector<QWidget*> widgets_;
@@ -96,9 +95,6 @@ private:
     std::vector<std::string> builtKeys_;
     bool updating_ = false;
     std::optional<Busy> busy_;
-    std::map<std::string, std::function<void()>> entered_;
-    std::map<std::string, std::function<void()>> left_;
-    std::map<std::string, std::function<void()>> ownPresses_;
 };
 
 }  // namespace vorn::gui

@@ -43,11 +43,13 @@ void QtProgress::buildWindow() {
     column->addLayout(lines_);
     for (const auto& item : request_.items) {
         auto* label = new QLabel(fromProgram(item.value.empty() ? item.label : item.value), window_);
+        label->setObjectName(QString::fromStdString(item.key));
         label->setVisible(item.visible);
         lines_->addRow(label);
         status_[item.key] = label;
     }
     cancel_ = new QPushButton(fromProgram(request_.cancelLabel), window_);
+    cancel_->setObjectName("cancel");
     QObject::connect(cancel_, &QPushButton::clicked, [this] { cancelPressed(); });
     column->addWidget(cancel_, 0, Qt::AlignHCenter);
     window_->show();
@@ -67,6 +69,7 @@ void QtProgress::setStatus(std::string_view item, std::string_view text) {
     auto found = status_.find(item);
     if (found == status_.end()) {
         auto* label = new QLabel(window_);
+        label->setObjectName(QString::fromStdString(std::string(item)));
         lines_->addRow(label);
         found = status_.emplace(std::string(item), label).first;
     }

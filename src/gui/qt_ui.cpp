@@ -1,15 +1,18 @@
 #include "gui/qt_ui.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextDocument>
 #include <algorithm>
 
 #include "gui/qt_dialog.h"
-#include "gui/qt_form_bindings.h"
-#include "gui/qt_list_window.h"
+#include "gui/qt_directory_chooser.h"
+#include "gui/qt_help.h"
 #include "gui/qt_progress.h"
 #include "gui/qt_text.h"
 #include "platform/dospath.h"
@@ -57,28 +60,21 @@ QString startPath(const platform::FileRequest& request) {
     return path;
 }
 
-std::function<void(QtListWindow&)>& listWindowHost() {
-    static std::function<void(QtListWindow&)> host;
-    return host;
+FileChooser& fileChooser() {
+    static FileChooser installed;
+    return installed;
 }
 
-void runList(authoring::BrowseList& list) {
-    QtListWindow window(list, QApplication::activeWindow());
-    bindWindowReactions(window, list);
-    if (!listWindowHost() || QApplication::activeModalWidget()) {
-        window.exec();
-        return;
-    }
-    listWindowHost()(window);
-    QEventLoop untilClosed;
-    QObject::connect(&window, &QDialog::finished, &untilClosed, &QEventLoop::quit);
-    window.show();
-    untilClosed.exec();
+DialogPresenter& presenter() {
+    static DialogPresenter installed;
+    return installed;
 }
 
 }  // namespace
 
-void setListWindowHost(std::function<void(QtListWindow&)> host) { listWindowHost() = std::move(host); }
+void setDialogPresenter(DialogPresenter presenting) { presenter() = std::move(presenting); }
+
+void setFileChooser(FileChooser chooser) { fileChooser() = std::move(chooser); }
 
 Answer QtUi::message(const platform::Message& message) {
     QMessageBox box(messageIcon(message.icon), fromProgram(message.caption), fromProgram(message.text));
@@ -95,31 +91,20 @@ Answer QtUi::message(const platform::Message& message) {
 }
 
 std::optional<std::string> QtUi::chooseFile(const platform::FileRequest& request) {
+    if (fileChooser()) return fileChooser()(request);
+    if (request.kind == platform::FileRequest::Kind::Directory) return chooseDirectory(request);
     QString title = fromProgram(request.title);
     QString start = startPath(request);
-    QString chosen;
-    switch (request.kind) {
-        case platform::FileRequest::Kind::Open:
-            chosen = QFileDialog::getOpenFileName(nullptr, title, start, qtFilter(request.filter));
-            break;
-        case platform::FileRequest::Kind::Save:
-            chosen = QFileDialog::getSaveFileName(nullptr, title, start, qtFilter(request.filter));
-            break;
-        case platform::FileRequest::Kind::Directory:
-            chosen = QFileDialog::getExistingDirectory(nullptr, title, start);
-            break;
-    }
+    const QString chosen = request.kind == platform::FileRequest::Kind::Save
+                               ? QFileDialog::getSaveFileName(nullptr, title, start, qtFilter(request.filter))
+                               : QFileDialog::getOpenFileName(nullptr, title, start, qtFilter(request.filter));
     if (chosen.isEmpty()) return std::nullopt;
     return QFile::encodeName(chosen).toStdString();
 }
 
 void QtUi::run(platform::Dialog& dialog) {
-    if (auto* list = dynamic_cast<authoring::BrowseList*>(&dialog)) {
-        runList(*list);
-        return;
-    }
+    if (presenter() && presenter()(dialog)) return;
     QtDialog window(dialog, QApplication::activeWindow());
-    bindWindowReactions(window, dialog);
     window.exec();
 }
 
@@ -128,5 +113,20 @@ std::unique_ptr<platform::Progress> QtUi::progress(platform::ProgressRequest req
 }
 
 void QtUi::beep() { QApplication::beep(); }
+
+void QtUi::showHelp(std::string_view topic) { gui::showHelp(platform::helpFile(), topic); }
+
+void QtUi::print(std::string_view title, const std::vector<std::string>& lines) {
+    QPrinter printer;
+    printer.setDocName(fromProgram(title));
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted) return;
+    QString text;
+    for (const std::string& line : lines) text += fromProgram(line) + '\n';
+    QTextDocument document;
+    document.setDefaultFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    document.setPlainText(text);
+    document.print(&printer);
+}
 
 }  // namespace vorn::gui

@@ -8,12 +8,17 @@
 
 namespace vorn::gui {
 
-class QtListWindow;
+// A program's own window for some of its dialogs (the project manager's list windows): it
+// shows the dialog until it closes and returns true, or returns false for a dialog it does
+// not present, which then gets the generic dialog window.
+using DialogPresenter = std::function<bool(platform::Dialog&)>;
+// Registers the program's presenter; an empty function removes it.
+void setDialogPresenter(DialogPresenter);
 
-// Shows a list window that was opened while no modal window is up, as a multiple-document
-// frame does in its document area; the list then runs until it closes while the frame's
-// tool bar stays usable. Unset (or with a modal window up), lists are modal dialogs.
-void setListWindowHost(std::function<void(QtListWindow&)> host);
+// Answers file requests in place of the choosers (a test's answers); an empty function
+// brings the choosers back.
+using FileChooser = std::function<std::optional<std::string>(const platform::FileRequest&)>;
+void setFileChooser(FileChooser);
 
 class QtUi : public platform::Ui {
 public:
@@ -22,6 +27,8 @@ public:
     void run(platform::Dialog&) override;
     std::unique_ptr<platform::Progress> progress(platform::ProgressRequest) override;
     void beep() override;
+    void showHelp(std::string_view topic) override;
+    void print(std::string_view title, const std::vector<std::string>& lines) override;
 };
 
 }  // namespace vorn::gui

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/console_ui.h"
+#include "platform/process.h"
 #include "platform/program.h"
 #include "platform/scripted_ui.h"
 
@@ -17,6 +18,11 @@ std::unique_ptr<Ui>& installed() {
 }
 
 bool consolePreferred = false;
+
+std::filesystem::path& helpFileSetting() {
+    static std::filesystem::path file;
+    return file;
+}
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -98,6 +104,14 @@ Answer message(std::string_view caption, std::string_view text, Buttons buttons,
                                 .buttons = buttons,
                                 .icon = icon,
                                 .defaultAnswer = defaultAnswer});
+}
+
+void setHelpFile(std::filesystem::path file) { helpFileSetting() = std::move(file); }
+
+std::filesystem::path helpFile() {
+    const std::filesystem::path& file = helpFileSetting();
+    if (file.empty() || file.is_absolute()) return file;
+    return programDirectory() / file;
 }
 
 }  // namespace vorn::platform

@@ -3,6 +3,7 @@
 // so the same program runs with real windows, on a console, or from an answer script.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,7 +43,7 @@ struct FileRequest {
 
 // One control of a dialog, as the host needs to show it and to match answer-script lines.
 struct DialogItem {
-    enum class Kind { Label, Edit, Check, Radio, List, Combo, Button };
+    enum class Kind { Label, Edit, Check, Radio, List, Combo, Button, Spin };
     Kind kind = Kind::Label;
     std::string key;      // the item number where the dialog has one ("101"), else a name
     std::string field;    // the record field the control edits ("PRJ:PRJNAME"), if any
@@ -53,7 +54,12 @@ struct DialogItem {
     std::vector<std::string> entries;  // lists and combos
     std::string group;    // radio buttons of one group share it
     std::string tip;      // tool tip
-    int width = 0;        // edit fields: the most characters accepted (0: any)
+    std::string page;     // the tab the control is on; empty: above the tabs, or no tabs
+    int width = 0;        // edit fields: the most characters accepted (0: any); spin
+                          // boxes: the most digits
+    bool fixedPitch = false;  // lists of text lines shown in a fixed-pitch font
+    bool captioned = false;   // labels: `value` shown beside `label` as its caption (a
+                              // read-only field of a panel), not instead of it
     bool enabled = true;
     bool visible = true;
     bool isDefault = false;  // the button Enter presses
@@ -77,6 +83,11 @@ public:
     virtual Reaction press(std::string_view key) = 0;
     // Which button closed the dialog, once closed (empty while open).
     virtual std::string pressed() const = 0;
+    // The cursor entering or leaving a field (by key). A windowing host calls them as the
+    // focus moves; the scripted and console hosts do not, so a model whose rule runs on
+    // leaving a field also checks it when OK is pressed.
+    virtual void enter(std::string_view /*key*/) {}
+    virtual void leave(std::string_view /*key*/) {}
 };
 
 // A progress dialog: status lines and counters, and a Cancel button. pump() stands for
@@ -119,7 +130,19 @@ public:
     virtual std::unique_ptr<Progress> progress(ProgressRequest) = 0;
     // A beep (the installer's diskette prompt).
     virtual void beep() {}
+    // Opens the program's help file (setHelpFile) at a topic. Hosts without a help window
+    // (console, scripted) show and record nothing.
+    virtual void showHelp(std::string_view /*topic*/) {}
+    // Prints lines of text in a fixed-pitch font after the print dialog. Hosts without a
+    // printer do nothing.
+    virtual void print(std::string_view /*title*/, const std::vector<std::string>& /*lines*/) {}
 };
+
+// The program's help file, set once at start-up; a relative name is taken in the
+// program's own directory.
+void setHelpFile(std::filesystem::path);
+// The help file as a full path; empty when none was set.
+std::filesystem::path helpFile();
 
 // The process's dialog host, chosen at first use from VORN_UI (qt, console or script; by
 // default qt when a display and a Qt host are available, else console).

@@ -218,6 +218,7 @@ std::optional<std::string> applyToDialog(Dialog& dialog, const Instruction& in, 
             break;
         }
         case K::Edit:
+        case K::Spin:
             // Typing stops at the field's width.
             if (item->width > 0 && value.size() > static_cast<size_t>(item->width))
                 value.resize(static_cast<size_t>(item->width));

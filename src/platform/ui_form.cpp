@@ -23,7 +23,15 @@ FormModel::FormModel(std::string id, std::string title) : id_(std::move(id)), ti
 
 std::vector<DialogItem> FormModel::items() const { return {items_.begin(), items_.end()}; }
 
-DialogItem& FormModel::add(DialogItem item) { return items_.emplace_back(std::move(item)); }
+DialogItem& FormModel::add(DialogItem item) {
+    if (item.page.empty() && item.kind != DialogItem::Kind::Button) item.page = page_;
+    return items_.emplace_back(std::move(item));
+}
+
+DialogItem& FormModel::addHelpButton(std::string key, std::string label, std::string topic) {
+    helpTopics_.insert_or_assign(key, std::move(topic));
+    return add(buttonItem(std::move(key), std::move(label)));
+}
 
 DialogItem* FormModel::item(std::string_view key) {
     auto found = std::find_if(items_.begin(), items_.end(), [&](const DialogItem& i) { return i.key == key; });
@@ -60,6 +68,9 @@ bool FormModel::set(std::string_view key, std::string_view value) {
                                      target->entries.end())
                 return false;
             break;
+        case K::Spin:
+            if (text.find_first_not_of("0123456789") != std::string::npos) return false;
+            [[fallthrough]];
         case K::Edit:
             if (target->width > 0 && text.size() > static_cast<size_t>(target->width))
                 text.resize(static_cast<size_t>(target->width));
@@ -81,6 +92,10 @@ bool FormModel::set(std::string_view key, std::string_view value) {
 Dialog::Reaction FormModel::press(std::string_view key) {
     const DialogItem* target = item(key);
     if (!target) return Reaction::Stay;
+    if (auto help = helpTopics_.find(key); help != helpTopics_.end()) {
+        ui().showHelp(help->second);
+        return Reaction::Stay;
+    }
     DialogItem pressedItem = *target;  // the handler may change the table
     Reaction reaction = onPress(pressedItem);
     if (reaction == Reaction::Close) pressed_ = pressedItem.key;
@@ -122,6 +137,12 @@ DialogItem comboItem(std::string key, std::string label, std::vector<std::string
                      std::string value) {
     DialogItem item = make(DialogItem::Kind::Combo, std::move(key), std::move(label), std::move(value));
     item.entries = std::move(entries);
+    return item;
+}
+
+DialogItem spinItem(std::string key, std::string label, std::string value, int digits) {
+    DialogItem item = make(DialogItem::Kind::Spin, std::move(key), std::move(label), std::move(value));
+    item.width = digits;
     return item;
 }
 

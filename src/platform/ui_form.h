@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,11 @@ public:
 protected:
     // Adds an item; the reference stays valid for the model's life.
     DialogItem& add(DialogItem);
+    // Adds a Help button: its press opens `topic` of the program's help file through the
+    // dialog host, and never reaches onPress.
+    DialogItem& addHelpButton(std::string key, std::string label, std::string topic);
+    // The tab the controls added from now on go on (buttons stay below the tabs).
+    void setPage(std::string page) { page_ = std::move(page); }
     // The item with this key, or null.
     DialogItem* item(std::string_view key);
     const DialogItem* item(std::string_view key) const;
@@ -46,6 +52,8 @@ private:
     std::string title_;
     std::string pressed_;
     std::deque<DialogItem> items_;
+    std::map<std::string, std::string, std::less<>> helpTopics_;
+    std::string page_;
 };
 
 // Items as form models declare them.
@@ -57,6 +65,8 @@ DialogItem listItem(std::string key, std::string label, std::vector<std::string>
                     std::string value = {});
 DialogItem comboItem(std::string key, std::string label, std::vector<std::string> entries,
                      std::string value = {});
+// A number of at most `digits` digits, with up and down arrows where the host has them.
+DialogItem spinItem(std::string key, std::string label, std::string value, int digits);
 DialogItem buttonItem(std::string key, std::string label);
 DialogItem defaultButtonItem(std::string key, std::string label);
 DialogItem cancelButtonItem(std::string key, std::string label);

@@ -8,12 +8,18 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
 #include "gui/qt_text.h"
 #include "platform/ui_form.h"
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace vorn::gui {
 namespace {
@@ -121,6 +127,63 @@ TEST(QtUi, EscapePressesTheCancelButton) {
     whenModal([](QWidget* window) { QTest::keyClick(window, Qt::Key_Escape); });
     QtUi().run(model);
     EXPECT_EQ(model.pressed(), "2");
+}
+
+// Controls on two tabs, a spin box, field entry hooks and a Help button.
+class PagedDialog : public FormModel {
+public:
+    PagedDialog() : FormModel("PAGED", "Paged") {
+        setPage("First");
+        add(editItem("name", "&Name:"));
+        add(spinItem("files", "Files=", "30", 3));
+        setPage("Second");
+        add(checkItem("flag", "&Flag"));
+        addHelpButton("help", "&Help", "Paged Topic");
+        add(defaultButtonItem("ok", "&OK"));
+    }
+    void enter(std::string_view key) override { entered.emplace_back(key); }
+    void leave(std::string_view key) override { left.emplace_back(key); }
+
+    std::vector<std::string> entered, left;
+};
+
+TEST(QtUi, ShowsPagesSpinBoxesFieldHooksAndHelpFromTheModel) {
+    application();
+    setUi(std::make_unique<QtUi>());  // the model's Help goes through ui()
+    PagedDialog model;
+    QStringList tabs;
+    int highest = 0;
+    QString helpTitle;
+    whenModal([&](QWidget* window) {
+        auto* pages = window->findChild<QTabWidget*>("pages");
+        ASSERT_NE(pages, nullptr);
+        for (int i = 0; i < pages->count(); ++i) tabs << pages->tabText(i);
+        auto* files = window->findChild<QSpinBox*>("files");
+        highest = files->maximum();
+        files->setValue(45);
+        window->activateWindow();  // focus moves only within the active window
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        window->findChild<QLineEdit*>("name")->setFocus(Qt::TabFocusReason);
+        files->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.left.empty(); }, 2000));
+        buttonWithText(window, "&Help")->click();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == "help" && top->isVisible()) {
+                helpTitle = top->windowTitle();
+                top->close();
+            }
+        buttonWithText(window, "&OK")->click();
+    });
+    ui().run(model);
+    setUi(nullptr);
+    EXPECT_EQ(tabs, QStringList({"First", "Second"}));
+    EXPECT_EQ(highest, 999);
+    EXPECT_EQ(model.value("files"), "45");
+    ASSERT_FALSE(model.entered.empty());
+    EXPECT_EQ(model.entered.front(), "name");
+    EXPECT_EQ(model.left.front(), "name");
+    EXPECT_EQ(helpTitle, "Paged Topic");
+    EXPECT_EQ(model.pressed(), "ok");
 }
 
 TEST(QtUi, AProgressWindowShowsStatusAndRunsTheCancelHandler) {

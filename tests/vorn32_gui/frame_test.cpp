@@ -17,7 +17,7 @@
 #include "authoring/project_form.h"
 #include "authoring/workspace.h"
 #include "frame_fixture.h"
-#include "gui/qt_list_window.h"
+#include "gui/lists/qt_list_window.h"
 
 namespace vorn::vorn32::testing {
 namespace {
@@ -153,9 +153,10 @@ TEST_F(FrameTest, CreatesSelectsAndFillsAProjectThroughItsWindows) {
         whenModal([&](QWidget* form) {
             form->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(form));
-            control<QLineEdit>(form, "text")->setFocus(Qt::TabFocusReason);
-            QTest::qWait(50);
-            label = control<QLineEdit>(form, "text")->text();
+            auto* text = control<QLineEdit>(form, "text");
+            text->setFocus(Qt::TabFocusReason);
+            EXPECT_TRUE(QTest::qWaitFor([text] { return !text->text().isEmpty(); }, 2000));
+            label = text->text();
             screenshot(form, "diskette_form");
             // Leaving the filled form without saving asks first.
             answerMessage(leaving, QMessageBox::No);

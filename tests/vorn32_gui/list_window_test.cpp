@@ -6,9 +6,14 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "authoring/disk_layout.h"
 #include "authoring/languages.h"
+#include "authoring/numbered_records.h"
+#include "authoring/project_form.h"
+#include "store/opening.h"
+#include "store/project_layouts.h"
 #include "frame_fixture.h"
-#include "gui/qt_list_window.h"
+#include "gui/lists/qt_list_window.h"
 
 namespace vorn::vorn32::testing {
 namespace {
@@ -74,6 +79,30 @@ TEST_F(FrameTest, ListWindowLocatorAndPagingMoveTheHighlight) {
     window.priorRecord();
     EXPECT_EQ(*languages.highlighted(), 4u);
     screenshot(&window, "language_list");
+}
+
+TEST_F(FrameTest, DoubleClickOnACheckedDisketteOpensItsLayout) {
+    ASSERT_TRUE(authoring::addLanguage(workspace(), "ENG"));
+    authoring::ProjectForm project(workspace(), authoring::ProjectAction::New);
+    project.set("name", "GAMMA");
+    ASSERT_EQ(project.ok(), platform::Dialog::Reaction::Close);
+    {
+        store::FileUse diskettes(workspace().diskettes());
+        ASSERT_TRUE(authoring::addNextNumbered(workspace().diskettes(), store::msd::FDISK_NUM, store::msd::FDISK));
+    }
+    authoring::DiskLayoutCheck check(workspace());
+    QtListWindow window(check);
+    window.show();
+    QString layoutTitle;
+    whenModal([&layoutTitle](QWidget* layout) {
+        layoutTitle = layout->windowTitle();
+        screenshot(layout, "disk_layout");
+        control<QPushButton>(layout, "back")->click();
+    });
+    emit window.findChild<QTableWidget*>("records")->cellDoubleClicked(0, 0);
+    EXPECT_EQ(layoutTitle, "Files By Distribution Disk");
+    EXPECT_EQ(check.locpick(), 1);
+    EXPECT_EQ(contextMenuOf(window), (std::map<QString, bool>{{"Layout", true}}));
 }
 
 TEST_F(FrameTest, NavigationToolBarActsOnTheActiveListWindow) {

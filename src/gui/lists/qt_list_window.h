@@ -1,25 +1,22 @@
 // The window of a browse list: its records in a table with the list's columns, the
-// type-ahead locator, the keys every list window shares (Insert, Delete; double-click and
-// Ctrl+Enter are the list's own reaction to a chosen row), the right-click menu and the
+// type-ahead locator, the keys every list window shares (Insert, Delete, double-click and
+// Ctrl+Enter press the buttons the list names in its actions), the right-click menu and the
 // paging buttons; the list's other items (check boxes, the read-only panel, buttons) as any
 // dialog shows them.
 #pragma once
 
 #include <QStyle>
-#include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "authoring/browse_list.h"
 #include "gui/qt_dialog.h"
+#include "gui/qt_ui.h"
 
 class QTableWidget;
 
 namespace vorn::gui {
-
-// What a key or a menu entry of a list window asks for; each goes to the list's button of
-// that name, and does nothing where the list has no such button.
-enum class ListAction { Insert, Change, Delete, Select };
 
 class QtListWindow : public QtDialog {
     Q_OBJECT
@@ -37,11 +34,10 @@ public:
     void priorRecord();
     void nextRecord();
     // Insert: the list's New or Add button.
-    void insertRecord() { act(ListAction::Insert); }
+    void insertRecord() { pressIfEnabled(list_.actions().insert); }
 
-    // The key of the button that performs `action`, if the list has one.
-    std::optional<std::string> buttonFor(ListAction action) const;
-    void act(ListAction action);
+    // Presses a button of the list unless it is missing, hidden or disabled.
+    void pressIfEnabled(const std::string& key);
 
 protected:
     QWidget* makeCustom(const platform::DialogItem&) override;
@@ -70,5 +66,11 @@ struct NavigationButton {
 };
 // The seven navigation buttons, in tool-bar order.
 const std::vector<NavigationButton>& navigationButtons();
+
+// Presents every browse list in a list window. `dock` (a multiple-document frame's document
+// area) takes one opened while no modal window is up: the list then runs until it closes
+// while the frame's tool bar stays usable. Without `dock`, or with a modal window up, a list
+// is a modal dialog.
+DialogPresenter listPresenter(std::function<void(QtListWindow&)> dock = {});
 
 }  // namespace vorn::gui

@@ -1,7 +1,9 @@
-#include "gui/qt_list_window.h"
+#include "gui/lists/qt_list_window.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -21,31 +23,6 @@ namespace vorn::gui {
 using platform::DialogItem;
 
 namespace {
-
-// The button names that perform each action across the program's lists.
-const std::vector<std::string_view>& labelsOf(ListAction action) {
-    static const std::vector<std::string_view> insert{"New", "Add", "Add File", "Insert"};
-    static const std::vector<std::string_view> change{"Change", "Reconfigure"};
-    static const std::vector<std::string_view> remove{"Delete"};
-    static const std::vector<std::string_view> select{"Select"};
-    switch (action) {
-        case ListAction::Insert: return insert;
-        case ListAction::Change: return change;
-        case ListAction::Delete: return remove;
-        case ListAction::Select: return select;
-    }
-    return insert;
-}
-
-const char* menuText(ListAction action) {
-    switch (action) {
-        case ListAction::Insert: return "Insert";
-        case ListAction::Change: return "Change";
-        case ListAction::Delete: return "Delete";
-        case ListAction::Select: return "Select";
-    }
-    return "";
-}
 
 int currentOr(const std::optional<std::size_t>& highlighted) {
     return highlighted ? static_cast<int>(*highlighted) : 0;
@@ -78,22 +55,10 @@ QtListWindow::QtListWindow(authoring::BrowseList& list, QWidget* parent)
     resize(std::max(width(), 560), std::max(height(), 420));
 }
 
-std::optional<std::string> QtListWindow::buttonFor(ListAction action) const {
-    const auto& names = labelsOf(action);
-    for (const DialogItem& item : list_.items()) {
-        if (item.kind != DialogItem::Kind::Button || !item.visible) continue;
-        std::string name = authoring::withoutMnemonic(item.label);
-        for (std::string_view wanted : names)
-            if (platform::equalsNoCase(name, wanted)) return item.key;
-    }
-    return std::nullopt;
-}
-
-void QtListWindow::act(ListAction action) {
-    auto key = buttonFor(action);
-    if (!key) return;
-    const DialogItem* button = findButton(list_.items(), *key);
-    if (button && button->enabled) pressed(*key);
+void QtListWindow::pressIfEnabled(const std::string& key) {
+    if (key.empty()) return;
+    const DialogItem* button = findButton(list_.items(), key);
+    if (button && button->enabled && button->visible) pressed(key);
 }
 
 QWidget* QtListWindow::makeCustom(const DialogItem& item) {
@@ -120,7 +85,7 @@ QWidget* QtListWindow::makeTable() {
     table_->installEventFilter(this);
     shownRows_.clear();
     connect(table_, &QTableWidget::currentCellChanged, this, [this](int row) { rowChosen(row); });
-    connect(table_, &QTableWidget::cellDoubleClicked, this, [this] { pressed("list"); });
+    connect(table_, &QTableWidget::cellDoubleClicked, this, [this] { pressIfEnabled(list_.actions().open); });
     connect(table_, &QTableWidget::customContextMenuRequested, this, &QtListWindow::showContextMenu);
     column->addWidget(table_);
 
@@ -192,12 +157,12 @@ bool QtListWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool control = key->modifiers() & Qt::ControlModifier;
     switch (key->key()) {
-        case Qt::Key_Insert: act(ListAction::Insert); return true;
-        case Qt::Key_Delete: act(ListAction::Delete); return true;
+        case Qt::Key_Insert: pressIfEnabled(list_.actions().insert); return true;
+        case Qt::Key_Delete: pressIfEnabled(list_.actions().remove); return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (!control) return false;
-            pressed("list");
+            pressIfEnabled(list_.actions().open);
             return true;
         case Qt::Key_Backspace:
             list_.backspace();
@@ -217,16 +182,33 @@ bool QtListWindow::eventFilter(QObject* watched, QEvent* event) {
 void QtListWindow::showContextMenu(const QPoint& where) {
     QMenu menu(this);
     const auto items = list_.items();
-    for (ListAction action : {ListAction::Select, ListAction::Insert, ListAction::Change, ListAction::Delete}) {
-        auto key = buttonFor(action);
-        if (!key) continue;
-        const DialogItem* button = findButton(items, *key);
+    for (const std::string& key : list_.actions().menu) {
+        const DialogItem* button = findButton(items, key);
+        if (!button || !button->visible) continue;
         QAction* entry = menu.addAction(fromProgram(authoring::withoutMnemonic(button->label)));
-        entry->setObjectName(menuText(action));
+        entry->setObjectName(QString::fromStdString(key));
         entry->setEnabled(button->enabled);
-        connect(entry, &QAction::triggered, this, [this, action] { act(action); });
+        connect(entry, &QAction::triggered, this, [this, key] { pressIfEnabled(key); });
     }
     if (!menu.isEmpty()) menu.exec(table_->viewport()->mapToGlobal(where));
+}
+
+DialogPresenter listPresenter(std::function<void(QtListWindow&)> dock) {
+    return [dock = std::move(dock)](platform::Dialog& dialog) {
+        auto* list = dynamic_cast<authoring::BrowseList*>(&dialog);
+        if (!list) return false;
+        QtListWindow window(*list, QApplication::activeWindow());
+        if (!dock || QApplication::activeModalWidget()) {
+            window.exec();
+            return true;
+        }
+        dock(window);
+        QEventLoop untilClosed;
+        QObject::connect(&window, &QDialog::finished, &untilClosed, &QEventLoop::quit);
+        window.show();
+        untilClosed.exec();
+        return true;
+    };
 }
 
 }  // namespace vorn::gui
