@@ -14,29 +14,31 @@ using platform::DialogItem;
 
 namespace {
 
-// The panel's items: key, caption.
+// The panel's items: key, caption, and the group caption shown above the first of a group.
 struct PanelItem {
     std::string_view key;
     std::string_view caption;
     std::string SourceFilePanel::*member;
+    std::string_view groupKey = {};
+    std::string_view groupCaption = {};
 };
 
 const PanelItem kPanelItems[] = {
-    {"panel.diskName", "Filename on Disk", &SourceFilePanel::diskName},
+    {"panel.diskName", "Filename on Disk", &SourceFilePanel::diskName, "group.diskAndTarget", "Disk and Target"},
     {"panel.diskLabel", "Label", &SourceFilePanel::diskLabel},
     {"panel.installTo", "Install To", &SourceFilePanel::installTo},
     {"panel.estimatedSize", "Estimated Disk Size:", &SourceFilePanel::estimatedSize},
-    {"panel.instruction", "Instruction:", &SourceFilePanel::builderInstruction},
+    {"panel.instruction", "Instruction:", &SourceFilePanel::builderInstruction, "group.options", "Options"},
     {"panel.fileType", "File Type:", &SourceFilePanel::fileType},
     {"panel.overRide", "Over Ride:", &SourceFilePanel::overRide},
     {"panel.overwrite", " Overwrite:", &SourceFilePanel::overwrite},
     {"panel.parameters", "Parameters", &SourceFilePanel::parameters},
     {"panel.shellText", "", &SourceFilePanel::shellText},
-    {"panel.unzippedSize", "Unzipped File Size:", &SourceFilePanel::unzippedSize},
+    {"panel.unzippedSize", "Unzipped File Size:", &SourceFilePanel::unzippedSize, "group.rebuild", "Rebuild\\Unzip\\LFN"},
     {"panel.patchName", "Rbz Xrb Pat Fin Destination File Name", &SourceFilePanel::patchName},
     {"panel.lfn", "W32 Only Long File Name", &SourceFilePanel::longFileNames},
     {"panel.longName", "", &SourceFilePanel::longName},
-    {"panel.path", "PATH", &SourceFilePanel::path},
+    {"panel.path", "PATH", &SourceFilePanel::path, "group.statistics", "Statistics"},
     {"panel.size", "Size", &SourceFilePanel::size},
 };
 
@@ -64,12 +66,11 @@ SourceFileList::SourceFileList(Workspace& workspace)
     add(platform::checkItem("fastFile", "&FastFile", workspace.fastFile));
     add(platform::buttonItem("addFile", "&Add File"));
     add(platform::buttonItem("subAdd", "&Sub Add"));
-    add(platform::labelItem("group.diskAndTarget", "Disk and Target"));
-    add(platform::labelItem("group.options", "Options"));
-    add(platform::labelItem("group.rebuild", "Rebuild\\Unzip\\LFN"));
-    add(platform::labelItem("group.statistics", "Statistics"));
-    for (const PanelItem& each : kPanelItems)
+    for (const PanelItem& each : kPanelItems) {
+        if (!each.groupKey.empty())
+            add(platform::labelItem(std::string(each.groupKey), std::string(each.groupCaption)));
         add(platform::labelItem(std::string(each.key), std::string(each.caption))).captioned = true;
+    }
     item("panel.shellText")->label = std::string(shellTextLabel(workspace.project().targetOs));
     setActions({.insert = "addFile", .remove = "delete", .open = "change", .menu = {"change", "delete"}});
     refresh();
