@@ -20,7 +20,7 @@ namespace msf = store::msf;
 namespace msd = store::msd;
 namespace msp = store::msp;
 
-struct ProjectSpec {
+struct ProjectSetup {
     std::string name = "DEMO";
     std::string targetOs = "W32";
     std::string description = "Demo Program";
@@ -96,30 +96,30 @@ protected:
     Workspace& workspace() { return *restarted_; }
 
     // Adds the project record and makes it the current project.
-    void selectProject(const ProjectSpec& spec) {
+    void selectProject(const ProjectSetup& setup) {
         store::KeyedFile& projects = workspace().projects();
         store::FileUse use(projects);
         store::Record& record = projects.record();
         record.clear();
-        record.setText(prj::PRJNAME, spec.name);
-        record.setText(prj::PINSTALLER, spec.targetOs);
-        record.setText(prj::DESCRIPTION, spec.description);
-        record.setText(prj::DEFIDIR, spec.defaultDirectory);
-        record.setText(prj::DEFSHELL, spec.shellGroup);
-        record.setText(prj::DESTINSTNAME, spec.installerName);
-        record.setText(prj::UNINSTNAME, spec.uninstallerText);
-        record.setText(prj::TLANG, spec.language);
-        record.setText(prj::PDISKDIR, spec.masterDrive);
-        record.setText(prj::DEFINSTDRIVE, spec.installDrive);
-        record.setNumber(prj::PUNSTALLER, spec.uninstall);
-        record.setNumber(prj::PLUSVER, spec.enhanced);
-        record.setNumber(prj::MODAUTO, spec.autoexec);
-        record.setNumber(prj::DOSPATCH, spec.patch);
-        record.setNumber(prj::DOSREBUILD, spec.rebuild);
-        record.setNumber(prj::KVUNZIPPER, spec.unzip);
-        record.setNumber(prj::DOSDELDIR, spec.treeDeletion);
-        record.setNumber(prj::CONFILES, spec.configSys);
-        record.setNumber(prj::NUMCONFILES, spec.filesValue);
+        record.setText(prj::PRJNAME, setup.name);
+        record.setText(prj::PINSTALLER, setup.targetOs);
+        record.setText(prj::DESCRIPTION, setup.description);
+        record.setText(prj::DEFIDIR, setup.defaultDirectory);
+        record.setText(prj::DEFSHELL, setup.shellGroup);
+        record.setText(prj::DESTINSTNAME, setup.installerName);
+        record.setText(prj::UNINSTNAME, setup.uninstallerText);
+        record.setText(prj::TLANG, setup.language);
+        record.setText(prj::PDISKDIR, setup.masterDrive);
+        record.setText(prj::DEFINSTDRIVE, setup.installDrive);
+        record.setNumber(prj::PUNSTALLER, setup.uninstall);
+        record.setNumber(prj::PLUSVER, setup.enhanced);
+        record.setNumber(prj::MODAUTO, setup.autoexec);
+        record.setNumber(prj::DOSPATCH, setup.patch);
+        record.setNumber(prj::DOSREBUILD, setup.rebuild);
+        record.setNumber(prj::KVUNZIPPER, setup.unzip);
+        record.setNumber(prj::DOSDELDIR, setup.treeDeletion);
+        record.setNumber(prj::CONFILES, setup.configSys);
+        record.setNumber(prj::NUMCONFILES, setup.filesValue);
         ASSERT_EQ(projects.add(), store::Error::None);
         workspace().makeCurrent(record);
     }
@@ -142,30 +142,30 @@ protected:
         ASSERT_EQ(paths.add(), store::Error::None);
     }
 
-    void addFile(const FileSpec& spec) {
+    void addFile(const FileSpec& setup) {
         store::KeyedFile& files = workspace().sourceFiles();
         store::FileUse use(files);
         files.clear();
         store::Record& record = files.record();
-        record.setText(msf::FNAME, spec.name);
-        record.setText(msf::FPATH, spec.path);
-        record.setReal(msf::FSIZE, spec.size);
-        record.setNumber(msf::DSIZE, spec.diskSize);
-        record.setText(msf::FILEPROMPT, spec.instruction);
-        record.setNumber(msf::FDISK, spec.disk);
-        record.setText(msf::DISKLABEL, spec.diskLabel);
-        record.setNumber(msf::FDSET, spec.destination);
-        record.setText(msf::DESTNAME, spec.destinationName);
-        record.setText(msf::FTYTPE, spec.type);
-        record.setText(msf::SYSFILE, spec.location);
-        record.setText(msf::PMTEXT, spec.shellText);
-        record.setText(msf::DNAME, spec.diskName.empty() ? spec.name : spec.diskName);
-        record.setText(msf::FSTATUS, spec.status);
-        record.setNumber(msf::UNZSIZE, spec.unzippedSize);
-        record.setText(msf::NAMETOPATCH, spec.nameToPatch);
-        record.setText(msf::SHELLPARAMS, spec.parameters);
-        record.setNumber(msf::LFNSUP, spec.longNameSupport);
-        record.setText(msf::LONGFILENAME, spec.longName);
+        record.setText(msf::FNAME, setup.name);
+        record.setText(msf::FPATH, setup.path);
+        record.setReal(msf::FSIZE, setup.size);
+        record.setNumber(msf::DSIZE, setup.diskSize);
+        record.setText(msf::FILEPROMPT, setup.instruction);
+        record.setNumber(msf::FDISK, setup.disk);
+        record.setText(msf::DISKLABEL, setup.diskLabel);
+        record.setNumber(msf::FDSET, setup.destination);
+        record.setText(msf::DESTNAME, setup.destinationName);
+        record.setText(msf::FTYTPE, setup.type);
+        record.setText(msf::SYSFILE, setup.location);
+        record.setText(msf::PMTEXT, setup.shellText);
+        record.setText(msf::DNAME, setup.diskName.empty() ? setup.name : setup.diskName);
+        record.setText(msf::FSTATUS, setup.status);
+        record.setNumber(msf::UNZSIZE, setup.unzippedSize);
+        record.setText(msf::NAMETOPATCH, setup.nameToPatch);
+        record.setText(msf::SHELLPARAMS, setup.parameters);
+        record.setNumber(msf::LFNSUP, setup.longNameSupport);
+        record.setText(msf::LONGFILENAME, setup.longName);
         ASSERT_EQ(files.add(), store::Error::None);
     }
 

@@ -19,8 +19,8 @@ protected:
         fs::permissions(program, fs::perms::owner_all);
         return restart();
     }
-    void selectBuiltProject(Workspace& workspace, ProjectSpec spec = {}) {
-        selectProject(spec);
+    void selectBuiltProject(Workspace& workspace, ProjectSetup setup = {}) {
+        selectProject(setup);
         addDiskette(1, "Demo Setup Disk #1");
         addDestination(1, "DEFAULT");
         addFile({});
@@ -50,9 +50,9 @@ TEST_F(DiskSetTest, BothCommandsCheckProjectScriptsAndDiskBuilderInThatOrder) {
         EXPECT_NE(lastMessage().find(R"("caption":"OOPS!","text":"You Must Initialize or Select a Project First")"),
                   std::string::npos);
 
-        ProjectSpec spec;
-        spec.name = "NOBUILD";
-        if (!workspace().project().selected()) selectProject(spec);
+        ProjectSetup setup;
+        setup.name = "NOBUILD";
+        if (!workspace().project().selected()) selectProject(setup);
         workspace().builtScriptsProject = "OTHER";
         EXPECT_FALSE(make(workspace(), false).started);
         EXPECT_NE(lastMessage().find(R"("text":"You Must Build Scripts First")"), std::string::npos);
@@ -91,11 +91,11 @@ TEST_F(DiskSetTest, WaitingReturnsTheDiskBuilderStatus) {
 
 TEST_F(DiskSetTest, InstallFilesOnlyWritesTheSupportScriptAndAsksForANewBuild) {
     Workspace& workspace = homeWithDiskBuilder();
-    ProjectSpec spec;
-    spec.enhanced = 1;
-    spec.uninstall = 1;
-    spec.masterDrive = "B";
-    selectBuiltProject(workspace, spec);
+    ProjectSetup setup;
+    setup.enhanced = 1;
+    setup.uninstall = 1;
+    setup.masterDrive = "B";
+    selectBuiltProject(workspace, setup);
     const std::string installer = homeText("INSTALL.ISC");
 
     const MakeOutcome outcome = makeInstallFilesOnly(workspace, true);

@@ -41,7 +41,7 @@ std::vector<std::string> masked(const std::string& text) {
 
 struct Sample {
     const char* name;
-    ProjectSpec project;
+    ProjectSetup project;
     std::vector<std::pair<int, std::string>> diskettes;
     std::vector<std::pair<int, std::string>> destinations;
     std::vector<FileSpec> files;
@@ -105,25 +105,25 @@ std::vector<FileSpec> commonFiles() {
     };
 }
 
-Sample sample(const char* name, ProjectSpec project) {
+Sample sample(const char* name, ProjectSetup project) {
     Sample s{name, std::move(project), {{0, "Unused"}, {1, "Demo Setup Disk #1"}, {2, "Demo Setup Disk #2"}},
              {{0, "NOWHERE"}, {1, "DEFAULT"}, {2, "DEMO\\DATA"}}, commonFiles()};
     return s;
 }
 
 std::vector<Sample> samples() {
-    ProjectSpec w32;
+    ProjectSetup w32;
     w32.enhanced = 1;
     w32.uninstall = 1;
-    ProjectSpec w16;
+    ProjectSetup w16;
     w16.targetOs = "W16";
     w16.installerName = "Setup16.exe";
-    ProjectSpec os2;
+    ProjectSetup os2;
     os2.targetOs = "OS2";
     os2.installerName = "Install.exe";
     os2.uninstall = 1;
     os2.masterDrive = "B";
-    ProjectSpec dos;
+    ProjectSetup dos;
     dos.targetOs = "DOS";
     dos.installerName = "Install.exe";
     dos.installDrive = "D";
@@ -228,9 +228,9 @@ TEST_F(ScriptGenerationTest, DiskSpaceIsTheTargetBytesInThousands) {
     for (const auto& [bytes, line] : rows) {
         workspace().clearProject();
         fs::remove(home() / "DEMO.SRC");
-        ProjectSpec spec;
-        spec.name = "SIZE" + std::to_string(static_cast<long>(bytes) % 10000);
-        selectProject(spec);
+        ProjectSetup setup;
+        setup.name = "SIZE" + std::to_string(static_cast<long>(bytes) % 10000);
+        selectProject(setup);
         FileSpec sized = file("SIZED.DAT", 1, 1);
         sized.size = bytes;
         addFile(sized);

@@ -70,10 +70,10 @@ TEST(DiskSpaceKb, DropsTheFractionAndIsAtLeastOne) {
 class StatisticsTest : public BuildTest {};
 
 TEST_F(StatisticsTest, AnUninstallerAloneCountsAsOneFileAndOneShellItem) {
-    ProjectSpec spec;
-    spec.uninstall = 1;
-    spec.enhanced = 1;
-    selectProject(spec);
+    ProjectSetup setup;
+    setup.uninstall = 1;
+    setup.enhanced = 1;
+    selectProject(setup);
     const auto statistics = gatherStatistics(workspace());
     ASSERT_TRUE(statistics);
     EXPECT_EQ(statistics->recordsProcessed, 0);
@@ -86,10 +86,10 @@ TEST_F(StatisticsTest, AnUninstallerAloneCountsAsOneFileAndOneShellItem) {
 }
 
 TEST_F(StatisticsTest, AnEmptyDosProjectNeedsItsAllowanceAndOneKilobyte) {
-    ProjectSpec spec;
-    spec.targetOs = "DOS";
-    spec.uninstall = 1;
-    selectProject(spec);
+    ProjectSetup setup;
+    setup.targetOs = "DOS";
+    setup.uninstall = 1;
+    selectProject(setup);
     const auto statistics = gatherStatistics(workspace());
     ASSERT_TRUE(statistics);
     EXPECT_EQ(statistics->filesSelected, 0);
@@ -99,9 +99,9 @@ TEST_F(StatisticsTest, AnEmptyDosProjectNeedsItsAllowanceAndOneKilobyte) {
 }
 
 TEST_F(StatisticsTest, EachInstructionAddsItsOwnSizes) {
-    ProjectSpec spec;
-    spec.targetOs = "W16";
-    selectProject(spec);
+    ProjectSetup setup;
+    setup.targetOs = "W16";
+    selectProject(setup);
     auto file = [](std::string name, std::string instruction, int disk = 1) {
         FileSpec f;
         f.name = std::move(name);
@@ -135,9 +135,9 @@ TEST_F(StatisticsTest, EachInstructionAddsItsOwnSizes) {
 }
 
 TEST_F(StatisticsTest, ShowsProgressThenTheStatisticsWindow) {
-    ProjectSpec spec;
-    spec.targetOs = "W32";
-    selectProject(spec);
+    ProjectSetup setup;
+    setup.targetOs = "W32";
+    selectProject(setup);
     addFile({});
     FileSpec second;
     second.name = "SECOND.DAT";
