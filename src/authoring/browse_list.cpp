@@ -2,7 +2,6 @@
 
 #include "platform/ascii_case.h"
 
-#include <cmath>
 
 namespace vorn::authoring {
 
@@ -13,21 +12,6 @@ bool beginsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 }  // namespace
-
-std::string cellText(const store::Record& record, int field) {
-    switch (record.layout().fields[field].type) {
-        case store::FieldType::String:
-            return std::string(record.text(field));
-        case store::FieldType::Real: {
-            double real = record.real(field);
-            if (std::trunc(real) == real && std::fabs(real) < 9e15)
-                return std::to_string(static_cast<long long>(real));
-            return std::to_string(real);
-        }
-        default:
-            return std::to_string(record.number(field));
-    }
-}
 
 BrowseList::BrowseList(std::string id, std::string title, store::KeyedFile& file, int key,
                        std::vector<Column> columns, int sortField, bool selectMode)
@@ -63,8 +47,8 @@ void BrowseList::refresh() {
     file_.set(key_);
     while (file_.next() == store::Error::None) {
         Row row;
-        for (const Column& column : columns_) row.cells.push_back(cellText(file_.record(), column.field));
-        row.sortText = cellText(file_.record(), sortField_);
+        for (const Column& column : columns_) row.cells.push_back(store::fieldText(file_.record(), column.field));
+        row.sortText = store::fieldText(file_.record(), sortField_);
         row.position = file_.position(key_);
         rows_.push_back(std::move(row));
     }

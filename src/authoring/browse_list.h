@@ -95,7 +95,5 @@ private:
     Actions actions_;
 };
 
-// A field of the buffer as a list shows it: text clipped, numbers in decimal.
-std::string cellText(const store::Record&, int field);
 
 }  // namespace vorn::authoring

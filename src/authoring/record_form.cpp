@@ -2,22 +2,11 @@
 
 #include "store/messages.h"
 
-#include <cmath>
 #include <cstdlib>
 
 namespace vorn::authoring {
 
 namespace {
-
-std::string numberText(const store::Record& record, int field) {
-    if (record.layout().fields[field].type == store::FieldType::Real) {
-        double real = record.real(field);
-        if (std::trunc(real) == real && std::fabs(real) < 9e15)
-            return std::to_string(static_cast<long long>(real));
-        return std::to_string(real);
-    }
-    return std::to_string(record.number(field));
-}
 
 void storeNumber(store::Record& record, int field, const std::string& text) {
     if (record.layout().fields[field].type == store::FieldType::Real)
@@ -109,11 +98,7 @@ void RecordForm::setFieldValue(int field, std::string_view value) {
 }
 
 void RecordForm::load(const store::Record& record) {
-    for (const Binding& binding : bindings_) {
-        const store::Field& field = layout_->fields[binding.field];
-        setFieldValue(binding.field, field.type == store::FieldType::String ? std::string(record.text(binding.field))
-                                                                            : numberText(record, binding.field));
-    }
+    for (const Binding& binding : bindings_) setFieldValue(binding.field, store::fieldText(record, binding.field));
     loaded_ = snapshot();
 }
 

@@ -89,19 +89,19 @@ SourceFilePanel SourceFileList::panel() {
     panel.installTo = numberedText(workspace_.targetPaths(), msp::FDSET_KEY, msp::FDSET, record.number(msf::FDSET),
                                    msp::DESTNAME)
                           .value_or("");
-    panel.estimatedSize = cellText(record, msf::DSIZE);
+    panel.estimatedSize = store::fieldText(record, msf::DSIZE);
     panel.builderInstruction = record.text(msf::FSTATUS);
     panel.fileType = record.text(msf::FTYTPE);
     panel.overRide = record.text(msf::SYSFILE);
     panel.overwrite = record.text(msf::FILEPROMPT);
     panel.parameters = record.text(msf::SHELLPARAMS);
     panel.shellText = record.text(msf::PMTEXT);
-    panel.unzippedSize = cellText(record, msf::UNZSIZE);
+    panel.unzippedSize = store::fieldText(record, msf::UNZSIZE);
     panel.patchName = record.text(msf::NAMETOPATCH);
-    panel.longFileNames = cellText(record, msf::LFNSUP);
+    panel.longFileNames = store::fieldText(record, msf::LFNSUP);
     panel.longName = record.text(msf::LONGFILENAME);
     panel.path = record.text(msf::FPATH);
-    panel.size = cellText(record, msf::FSIZE);
+    panel.size = store::fieldText(record, msf::FSIZE);
     return panel;
 }
 

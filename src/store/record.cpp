@@ -1,5 +1,7 @@
 #include "store/record.h"
 
+#include <cmath>
+
 namespace vorn::store {
 
 Record::Record(const FileLayout& layout) : layout_(&layout), values_(layout.fields.size()) {}
@@ -40,6 +42,21 @@ void Record::assign(int field, const Record& from, int fromField) {
     if (fromType == FieldType::Real) value.integer = static_cast<std::int64_t>(value.real);
     else if (isNumber(fromType)) value.real = static_cast<double>(value.integer);
     assign(field, value);
+}
+
+std::string fieldText(const Record& record, int field) {
+    switch (record.layout().fields[field].type) {
+        case FieldType::String:
+            return std::string(record.text(field));
+        case FieldType::Real: {
+            const double real = record.real(field);
+            if (std::trunc(real) == real && std::fabs(real) < 9e15)
+                return std::to_string(static_cast<long long>(real));
+            return std::to_string(real);
+        }
+        default:
+            return std::to_string(record.number(field));
+    }
 }
 
 }  // namespace vorn::store

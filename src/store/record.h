@@ -53,4 +53,8 @@ private:
     std::vector<Value> values_;
 };
 
+// A field as a window shows it: text clipped, numbers in decimal (a whole Real without a
+// fraction).
+std::string fieldText(const Record&, int field);
+
 }  // namespace vorn::store
