@@ -3,6 +3,7 @@
 #include "authoring/script_generation.h"
 #include "authoring/statistics.h"
 #include "authoring/workspace.h"
+#include "defaults_ui.h"
 #include "platform/ui.h"
 #include "store/opening.h"
 #include "store/project_layouts.h"
@@ -23,31 +24,6 @@ namespace msd = store::msd;
 namespace msp = store::msp;
 namespace msf = store::msf;
 
-// Takes every window's default button, without limit and without a transcript.
-class DefaultsUi : public platform::Ui {
-public:
-    platform::Answer message(const platform::Message& message) override {
-        return message.defaultAnswer.value_or(platform::Answer::Ok);
-    }
-    std::optional<std::string> chooseFile(const platform::FileRequest&) override { return std::nullopt; }
-    void run(platform::Dialog& dialog) override {
-        for (const platform::DialogItem& item : dialog.items())
-            if (item.isDefault && dialog.press(item.key) == platform::Dialog::Reaction::Close) return;
-    }
-    std::unique_ptr<platform::Progress> progress(platform::ProgressRequest) override {
-        return std::make_unique<NoProgress>();
-    }
-
-private:
-    class NoProgress : public platform::Progress {
-    public:
-        void setStatus(std::string_view, std::string_view) override {}
-        bool pump() override { return false; }
-        void disableCancel() override {}
-        bool cancelDisabled() const override { return false; }
-    };
-};
-
 // A home directory with one W32 project of `files` source files on `files / 40 + 1` diskettes.
 class ProjectHome {
 public:
@@ -55,7 +31,7 @@ public:
         std::string pattern = (fs::temp_directory_path() / "vorn-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         home_ = pattern;
-        platform::setUi(std::make_unique<DefaultsUi>());
+        platform::setUi(std::make_unique<bench::DefaultsUi>());
         workspace_ = std::make_unique<authoring::Workspace>(home_);
         authoring::Workspace& workspace = *workspace_;
         store::FileUse projects(workspace.projects());

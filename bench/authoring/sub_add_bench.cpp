@@ -2,6 +2,7 @@
 // size per file, the duplicate check and the add.
 #include "authoring/source_file_adding.h"
 #include "authoring/workspace.h"
+#include "defaults_ui.h"
 #include "platform/ui.h"
 #include "store/opening.h"
 #include "store/project_layouts.h"
@@ -20,28 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace vorn;
 
-// Answers every box with its default and shows nothing.
-class QuietUi : public platform::Ui {
-public:
-    platform::Answer message(const platform::Message& message) override {
-        return message.defaultAnswer.value_or(platform::Answer::Ok);
-    }
-    std::optional<std::string> chooseFile(const platform::FileRequest&) override { return std::nullopt; }
-    void run(platform::Dialog&) override {}
-    std::unique_ptr<platform::Progress> progress(platform::ProgressRequest) override {
-        return std::make_unique<QuietProgress>();
-    }
-
-private:
-    class QuietProgress : public platform::Progress {
-    public:
-        void setStatus(std::string_view, std::string_view) override {}
-        bool pump() override { return false; }
-        void disableCancel() override {}
-        bool cancelDisabled() const override { return false; }
-    };
-};
-
 void BM_SubAddOf5000Files(benchmark::State& state) {
     const int files = static_cast<int>(state.range(0));
     const fs::path root = fs::temp_directory_path() / ("vorn-subadd-bench-" + std::to_string(::getpid()));
@@ -52,7 +31,7 @@ void BM_SubAddOf5000Files(benchmark::State& state) {
         const std::string name = (i % 2 ? "Program File " : "data") + std::to_string(i) + (i % 3 ? ".dat" : ".exe");
         std::ofstream(source / name) << std::string(100 + i % 3000, 'x');
     }
-    platform::setUi(std::make_unique<QuietUi>());
+    platform::setUi(std::make_unique<bench::DefaultsUi>());
     {
         authoring::Workspace workspace(root);
         {
