@@ -43,7 +43,10 @@ void cannotCreate(Feedback& feedback, const std::string& name) {
 
 }  // namespace
 
-std::string componentBase(std::string_view path) { return std::string(path.substr(0, path.find_first_of(". "))); }
+std::string componentBase(std::string_view path) {
+    const std::size_t cut = path.find_first_of(". ", fileNameStart(path));
+    return std::string(path.substr(0, cut));
+}
 
 std::string componentName(std::string_view base, int number) {
     return formatText("%s.%03d", std::string(base).c_str(), number);

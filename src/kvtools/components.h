@@ -26,7 +26,8 @@ inline constexpr std::uint64_t kDefaultComponentSize = 1400000;
 // Component 999 is never kept: a split that begins it removes them all.
 inline constexpr int kComponentLimit = 999;
 
-// The path up to, not including, its first '.' or blank.
+// The path up to, not including, the first '.' or blank of its file name: the directory stays
+// whole, whatever dots or blanks it holds, so components lie beside the file they come from.
 std::string componentBase(std::string_view path);
 // "%s.%03d": REPORT.001.
 std::string componentName(std::string_view base, int number);

@@ -15,8 +15,10 @@ using ::testing::ElementsAre;
 
 TEST(ComponentNames, BaseNameAndNumericExtensionRule) {
     EXPECT_EQ(componentBase("C:\\DATA\\REPORT.EXE"), "C:\\DATA\\REPORT");
-    EXPECT_EQ(componentBase("C:\\MY DATA\\REPORT.EXE"), "C:\\MY");
-    EXPECT_EQ(componentBase("C:\\V1.2\\REPORT.EXE"), "C:\\V1");
+    EXPECT_EQ(componentBase("C:\\MY DATA\\REPORT.EXE"), "C:\\MY DATA\\REPORT");
+    EXPECT_EQ(componentBase("C:\\V1.2\\REPORT.EXE"), "C:\\V1.2\\REPORT");
+    EXPECT_EQ(componentBase("Z:\\tmp\\tmp.x1\\MY REPORT.TAR.GZ"), "Z:\\tmp\\tmp.x1\\MY");
+    EXPECT_EQ(componentBase("/tmp/v1.2/NOEXT"), "/tmp/v1.2/NOEXT");
     EXPECT_EQ(componentName("C:\\DATA\\REPORT", 7), "C:\\DATA\\REPORT.007");
     EXPECT_EQ(componentName("R", 1000), "R.1000");
 
@@ -66,6 +68,18 @@ TEST_F(Components, AnExactMultipleLeavesNoEmptyComponentAndTheDeleteFlagTakesThe
     EXPECT_FALSE(fs::exists("BIG.004"));
     EXPECT_EQ(feedback.last(2), "Last Component is " + dos("BIG.003"));
     EXPECT_FALSE(fs::exists("BIG.DAT"));
+}
+
+TEST_F(Components, ComponentsLieBesideTheSourceWhateverItsFolderIsCalled) {
+    const fs::path folder = dir / "v1.2 final";
+    fs::create_directories(folder);
+    writeFile(folder / "DATA.BIN", "abcdefg");
+    ASSERT_EQ(splitIntoComponents((folder / "DATA.BIN").string(), 3, true, feedback), 0);
+    EXPECT_EQ(readFile(folder / "DATA.003"), "g");
+    EXPECT_FALSE(fs::exists(dir / "v1.001"));
+    ASSERT_EQ(rebuildFromComponents((folder / "DATA.BIN").string()), rebuild::Rebuilt);
+    EXPECT_EQ(readFile(folder / "DATA.BIN"), "abcdefg");
+    EXPECT_FALSE(fs::exists(folder / "DATA.001"));
 }
 
 TEST_F(Components, SplitRefusals) {
@@ -165,7 +179,7 @@ TEST_F(Components, InstallerRebuildResultCodes) {
 }
 
 TEST_F(Components, InstallerRebuildTakesDosPathsAndHostPathsBelowADottedPrefix) {
-    // The test prefix lies in a folder named ".vorn": the DOS form keeps the dot out of the base.
+    // The test prefix lies in a folder named ".vorn", a dot the component base must not cut at.
     const fs::path app = platform::dos::resolve("C:\\KVAPP");
     fs::create_directories(app);
     writeFile(app / "BIG.001", "12");
