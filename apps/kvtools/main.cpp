@@ -1,8 +1,8 @@
 #include "commands.h"
-#include "gui/qt_host.h"
 #include "platform/program.h"
 
+// The command line carries no Qt: loading it would cost more than a whole split or rebuild of
+// a diskette set. Its boxes go to the console host, or to a script.
 int main(int argc, char** argv) {
-    if (argc > 1) vorn::gui::installUi(argc, argv, /*batch=*/true);
     return vorn::platform::finishProgram(vorn::kvtools::runCommandLine(argc, argv));
 }
