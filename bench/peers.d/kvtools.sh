@@ -39,20 +39,20 @@ runs=3
 line() { report "$1" "$2" "$3" "$4" "$5"; }
 
 if command -v uuencode >/dev/null && command -v uudecode >/dev/null; then
-  o=$(best_seconds $runs bash -c 'rm -f ours.uue; "$0" uuencode input.bin -o ours.uue' "$ours")
-  p=$(best_seconds $runs bash -c 'uuencode input.bin input.bin > theirs.uue')
+  o=$(best_seconds_after 'rm -f ours.uue' $runs "$ours" uuencode input.bin -o ours.uue)
+  p=$(best_seconds_after 'rm -f theirs.uue' $runs bash -c 'uuencode input.bin input.bin > theirs.uue')
   line "uuencode 100 MB" "$o" "uuencode" "$p" "<= 1.0"
-  o=$(best_seconds $runs bash -c 'rm -f decoded.bin; "$0" uudecode ours.uue -o decoded.bin' "$ours")
-  p=$(best_seconds $runs bash -c 'uudecode -o theirs.bin theirs.uue')
+  o=$(best_seconds_after 'rm -f decoded.bin' $runs "$ours" uudecode ours.uue -o decoded.bin)
+  p=$(best_seconds_after 'rm -f theirs.bin' $runs uudecode -o theirs.bin theirs.uue)
   line "uudecode 100 MB" "$o" "uudecode" "$p" "<= 1.0"
   cmp -s decoded.bin input.bin || echo "uudecode: output differs from the input"
 fi
 
-o=$(best_seconds $runs "$ours" mime encode input.bin -o ours.MME)
-p=$(best_seconds $runs bash -c 'base64 input.bin > theirs.b64')
+o=$(best_seconds_after 'rm -f ours.MME' $runs "$ours" mime encode input.bin -o ours.MME)
+p=$(best_seconds_after 'rm -f theirs.b64' $runs bash -c 'base64 input.bin > theirs.b64')
 line "base64 encode 100 MB" "$o" "base64" "$p" "<= 1.5"
-o=$(best_seconds $runs "$ours" mime decode ours.MME -o mime.bin)
-p=$(best_seconds $runs bash -c 'base64 -d theirs.b64 > theirs.bin')
+o=$(best_seconds_after 'rm -f mime.bin' $runs "$ours" mime decode ours.MME -o mime.bin)
+p=$(best_seconds_after 'rm -f theirs.bin' $runs bash -c 'base64 -d theirs.b64 > theirs.bin')
 line "base64 decode 100 MB" "$o" "base64 -d" "$p" "<= 1.5"
 cmp -s mime.bin input.bin || echo "mime: output differs from the input"
 
@@ -60,16 +60,16 @@ cmp -s mime.bin input.bin || echo "mime: output differs from the input"
 # runs keep one slow start from deciding the figure.
 short_runs=7
 cp input.bin parts/INPUT.DAT
-o=$(best_seconds $short_runs "$ours" split parts/INPUT.DAT --size 1400000)
-p=$(best_seconds $short_runs split -b 1400000 input.bin theirs/x)
+o=$(best_seconds_after 'rm -f parts/INPUT.0*' $short_runs "$ours" split parts/INPUT.DAT --size 1400000)
+p=$(best_seconds_after 'rm -f theirs/x*' $short_runs split -b 1400000 input.bin theirs/x)
 line "split 100 MB into 1.4 MB" "$o" "split -b" "$p" "<= 1.5"
-o=$(best_seconds $short_runs "$ours" rebuild parts/INPUT.001 --ext OUT)
-p=$(best_seconds $short_runs bash -c 'cat theirs/x* > theirs.cat')
+o=$(best_seconds_after 'rm -f parts/INPUT.OUT' $short_runs "$ours" rebuild parts/INPUT.001 --ext OUT)
+p=$(best_seconds_after 'rm -f theirs.cat' $short_runs bash -c 'cat theirs/x* > theirs.cat')
 line "rebuild 100 MB from 1.4 MB" "$o" "cat" "$p" "<= 1.5"
 cmp -s parts/INPUT.OUT input.bin || echo "rebuild: output differs from the input"
 
 if command -v zip >/dev/null; then
-  o=$(best_seconds $runs bash -c 'rm -f ours.zip; "$0" zip create ours.zip --dir tree' "$ours")
-  p=$(best_seconds $runs bash -c 'rm -f theirs.zip; cd tree && zip -q -r -6 ../theirs.zip .')
+  o=$(best_seconds_after 'rm -f ours.zip' $runs "$ours" zip create ours.zip --dir tree)
+  p=$(best_seconds_after 'rm -f theirs.zip' $runs bash -c 'cd tree && zip -q -r -6 ../theirs.zip .')
   line "zip a 20 MB tree (level 6)" "$o" "zip -r -6" "$p" "<= 1.3"
 fi
