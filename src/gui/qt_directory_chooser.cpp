@@ -37,6 +37,13 @@ std::vector<fs::path> foldersIn(const fs::path& folder) {
     return folders;
 }
 
+// The path with links and "." / ".." resolved as far as it exists; as given when that fails.
+fs::path resolvedLinks(const fs::path& path) {
+    std::error_code error;
+    fs::path resolved = fs::weakly_canonical(path, error);
+    return error ? path : resolved;
+}
+
 QTreeWidgetItem* folderItem(const fs::path& path, const QString& name, const QIcon& icon) {
     auto* item = new QTreeWidgetItem(QStringList(name));
     item->setIcon(0, icon);
@@ -80,6 +87,7 @@ QtDirectoryChooser::QtDirectoryChooser(const platform::FileRequest& request, QWi
             [buttons](QTreeWidgetItem* current) { buttons->button(QDialogButtonBox::Ok)->setEnabled(current); });
     buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
     addDrives();
+    if (!request.initialDir.empty()) openAt(resolvedLinks(dos::resolve(request.initialDir)));
     resize(360, 420);
 }
 
@@ -101,6 +109,35 @@ void QtDirectoryChooser::fillBranch(QTreeWidgetItem* branch) {
     for (const fs::path& folder : foldersIn(pathOf(branch)))
         branch->addChild(folderItem(folder, QFile::decodeName(folder.filename().c_str()), icon));
     if (branch->childCount() == 0) branch->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+}
+
+void QtDirectoryChooser::openAt(const fs::path& folder) {
+    // The drive whose root holds the folder most closely, then the branches down to it.
+    QTreeWidgetItem* item = nullptr;
+    fs::path below;
+    std::size_t rootLength = 0;
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* drive = tree_->topLevelItem(i);
+        const fs::path root = resolvedLinks(pathOf(drive));
+        const fs::path relative = folder.lexically_relative(root);
+        if (relative.empty() || *relative.begin() == "..") continue;
+        if (item && root.native().size() <= rootLength) continue;
+        item = drive;
+        below = relative;
+        rootLength = root.native().size();
+    }
+    if (!item) return;
+    for (const fs::path& name : below) {
+        if (name == ".") continue;
+        item->setExpanded(true);
+        QTreeWidgetItem* next = nullptr;
+        for (int i = 0; i < item->childCount() && !next; ++i)
+            if (pathOf(item->child(i)).filename() == name) next = item->child(i);
+        if (!next) break;
+        item = next;
+    }
+    tree_->setCurrentItem(item);
+    tree_->scrollToItem(item);
 }
 
 std::optional<fs::path> QtDirectoryChooser::chosen() const {

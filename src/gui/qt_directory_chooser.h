@@ -1,6 +1,6 @@
 // The directory chooser: the mapped drives, each with the icon of its drive type (floppy,
 // fixed disk, network, CD-ROM, RAM disk), and the folder tree under them, read as a branch
-// is opened.
+// is opened. It opens at the request's folder.
 #pragma once
 
 #include <QDialog>
@@ -30,6 +30,8 @@ public:
 
 private:
     void addDrives();
+    // Opens the branches down to a host folder and highlights it (or the nearest that exists).
+    void openAt(const std::filesystem::path& folder);
     // Reads the folders of a branch the first time it is opened.
     void fillBranch(QTreeWidgetItem*);
 

@@ -110,6 +110,22 @@ TEST_F(SourceFilesTest, TheDirectoryChooserShowsEachDriveWithTheIconOfItsType) {
     screenshot(&chooser, "directory_chooser");
 }
 
+TEST_F(SourceFilesTest, TheDirectoryChooserOpensAtTheRequestedFolder) {
+    fs::create_directories(home() / "IMPORT" / "DEEP");
+    platform::FileRequest request;
+    request.kind = platform::FileRequest::Kind::Directory;
+    request.title = "Select Directory For Import";
+    for (const fs::path& start : {home() / "IMPORT" / "DEEP", home() / "IMPORT" / "GONE"}) {
+        request.initialDir = platform::dos::toDos(start);
+        gui::QtDirectoryChooser chooser(request);
+        SCOPED_TRACE(request.initialDir);
+        // A folder that is not there leaves the nearest one that is highlighted.
+        const fs::path expected = start.filename() == "GONE" ? start.parent_path() : start;
+        ASSERT_TRUE(chooser.chosen());
+        EXPECT_TRUE(fs::equivalent(*chooser.chosen(), expected));
+    }
+}
+
 TEST_F(SourceFilesTest, SubAddTakesTheChosenDirectoryEndingWithABackslash) {
     fs::create_directories(home() / "IMPORT");
     std::ofstream(home() / "IMPORT" / "ONE.TXT") << "1";
