@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <limits>
 #include <new>
 #include <vector>
@@ -64,10 +65,12 @@ std::vector<std::uint32_t> indexedPositions(Bytes file, std::uint8_t anchor) {
 }
 
 MatchList findMatches(Bytes older, Bytes latest, std::uint8_t anchor) {
+    // The latest file's strings are found while the older file's are indexed.
+    auto latestPositions = std::async(std::launch::async, [=] { return indexedPositions(latest, anchor); });
     SegmentIndex index(older, anchor);
     index.insertAll(indexedPositions(older, anchor));
 
-    const std::vector<std::uint32_t> queries = indexedPositions(latest, anchor);
+    const std::vector<std::uint32_t> queries = latestPositions.get();
     const auto hits = index.searchAll(latest, queries);
     MatchList matches;
     for (std::size_t i = 0; i < queries.size(); ++i) {

@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <future>
+#include <thread>
 
 namespace vorn::patch {
 
@@ -173,6 +175,27 @@ std::vector<std::optional<SegmentIndex::Hit>> SegmentIndex::searchAll(
     std::span<const std::uint8_t> file, std::span<const std::uint32_t> positions) const {
     std::vector<std::optional<Hit>> hits(positions.size());
     if (nodes_.empty()) return hits;
+    // The tree no longer changes and each search writes its own hit, so the searches share
+    // out over the processors; a share smaller than this is not worth a thread.
+    constexpr std::size_t kLeastShare = 1 << 15;
+    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t shares = std::clamp<std::size_t>(positions.size() / kLeastShare, 1, processors);
+    const std::size_t share = (positions.size() + shares - 1) / shares;
+    std::span<std::optional<Hit>> all(hits);
+    std::vector<std::future<void>> others;
+    for (std::size_t first = share; first < positions.size(); first += share) {
+        const std::size_t count = std::min(share, positions.size() - first);
+        others.push_back(std::async(std::launch::async, [=, this] {
+            searchShare(file, positions.subspan(first, count), all.subspan(first, count));
+        }));
+    }
+    searchShare(file, positions.first(share), all.first(share));
+    for (auto& other : others) other.get();
+    return hits;
+}
+
+void SegmentIndex::searchShare(std::span<const std::uint8_t> file, std::span<const std::uint32_t> positions,
+                               std::span<std::optional<Hit>> hits) const {
     struct Lane {
         Key key;
         std::uint32_t at;
@@ -199,7 +222,6 @@ std::vector<std::optional<SegmentIndex::Hit>> SegmentIndex::searchAll(
             }
         }
     }
-    return hits;
 }
 
 }  // namespace vorn::patch

@@ -71,6 +71,10 @@ private:
     // memory of one walk's next node is fetched while the others compare.
     static constexpr std::size_t kLanes = 16;
 
+    // The searches of searchAll for one share of the positions, into their share of the hits.
+    void searchShare(std::span<const std::uint8_t> file, std::span<const std::uint32_t> positions,
+                     std::span<std::optional<Hit>> hits) const;
+
     static Key keyOf(std::span<const std::uint8_t> file, std::size_t pos, std::uint8_t anchor);
     StringOrder compare(std::span<const std::uint8_t> file, std::size_t pos, const Key& key,
                         const Node& node) const;

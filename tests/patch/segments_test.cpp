@@ -126,7 +126,8 @@ TEST(SegmentIndex, FindsWhatThePlainTreeFinds) {
     const std::uint8_t anchor = '|';
     for (std::uint32_t seed = 0; seed < 20; ++seed) {
         const test::Bytes olderBytes = similarStrings(20'000, seed);
-        const test::Bytes latestBytes = similarStrings(20'000, seed + 100);
+        // The first latest file has queries enough to be searched in shares, on threads.
+        const test::Bytes latestBytes = similarStrings(seed == 0 ? 400'000 : 20'000, seed + 100);
         const auto older = std::span(reinterpret_cast<const std::uint8_t*>(olderBytes.data()), olderBytes.size());
         const auto latest = std::span(reinterpret_cast<const std::uint8_t*>(latestBytes.data()), latestBytes.size());
         std::vector<std::uint32_t> inserted, queries;
