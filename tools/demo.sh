@@ -4,7 +4,6 @@
 # (console or scripted dialog host, a prefix of its own).
 set -euo pipefail
 kit=$(cd "${1:-build/kit}" && pwd)
-# No dot or blank in the folder: a split cuts its base name at the first one in the path.
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorn-demo-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export VORN_UI=console VORN_PREFIX="$work/prefix" VORN_DESKTOP=none
