@@ -1,6 +1,7 @@
 #include "authoring/languages.h"
 
 #include "authoring/record_saving.h"
+#include "platform/dospath.h"
 #include "platform/ui.h"
 #include "store/messages.h"
 #include "store/project_layouts.h"
@@ -14,8 +15,7 @@ using platform::ui;
 
 std::string languageCodeOf(std::string_view chosenPath) {
     // Only the file name: a dot in a folder name must not give the code.
-    std::size_t slash = chosenPath.find_last_of("\\/:");
-    std::string_view name = slash == std::string_view::npos ? chosenPath : chosenPath.substr(slash + 1);
+    std::string_view name = chosenPath.substr(platform::dos::fileNameStart(chosenPath));
     std::size_t dot = name.find('.');
     if (dot == std::string_view::npos) return {};
     std::string code(name.substr(dot + 1, 3));

@@ -6,13 +6,6 @@
 
 namespace vorn::kvtools {
 
-std::size_t fileNameStart(std::string_view path) {
-    std::size_t slash = path.find_last_of("\\/");
-    if (slash != std::string_view::npos) return slash + 1;
-    if (path.size() >= 2 && path[1] == ':') return 2;
-    return 0;
-}
-
 std::string fileNamePart(std::string_view path) { return std::string(path.substr(fileNameStart(path))); }
 
 std::string directoryPart(std::string_view path) { return std::string(path.substr(0, fileNameStart(path))); }

@@ -6,12 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dospath.h"
+
 namespace vorn::kvtools {
 
 namespace fs = std::filesystem;
 
-// Where the last component begins: after the last '\' or '/', or after a drive "X:".
-std::size_t fileNameStart(std::string_view path);
+using platform::dos::fileNameStart;
 // The last component ("C:\DATA\FILE.BIN" → "FILE.BIN"); a name taken from a file is reduced
 // to this so that it cannot reach outside the folder it is written to.
 std::string fileNamePart(std::string_view path);

@@ -18,7 +18,7 @@ std::string withName(std::string_view format, std::string_view name) {
 }  // namespace
 
 std::string defaultPatchName(std::string_view older) {
-    const std::size_t nameStart = older.find_last_of("\\/:") + 1;  // npos + 1 == 0
+    const std::size_t nameStart = platform::dos::fileNameStart(older);
     const std::size_t dot = older.rfind('.');
     const std::size_t baseEnd = dot != std::string_view::npos && dot >= nameStart ? dot
                                                                                   : older.size();

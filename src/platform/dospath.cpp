@@ -420,6 +420,13 @@ fs::path resolve(std::string_view path, const fs::path& base) {
     return walk(from, root, path);
 }
 
+std::size_t fileNameStart(std::string_view path) {
+    const std::size_t slash = path.find_last_of("\\/");
+    if (slash != std::string_view::npos) return slash + 1;
+    if (path.size() >= 2 && path[1] == ':') return 2;
+    return 0;
+}
+
 std::string toDos(const fs::path& hostPath) {
     const fs::path canonical = canonicalHostPath(hostPath);
     const Location location = locate(prefixRoot(), canonical);

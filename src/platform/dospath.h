@@ -34,6 +34,10 @@ fs::path resolve(std::string_view path, const fs::path& base);
 // else Z:, with backslashes and the case of the host names ("/home/u/app" → "Z:\home\u\app").
 std::string toDos(const fs::path& hostPath);
 
+// Where the file name of a path text (DOS or host form) begins: after its last '\' or '/',
+// else after a drive "X:", else at 0.
+std::size_t fileNameStart(std::string_view path);
+
 std::string windowsDirectory();  // "C:\WINDOWS"
 std::string systemDirectory();   // "C:\WINDOWS\SYSTEM32"
 

@@ -87,8 +87,7 @@ int joinSfx(const StatusLine& status, const fs::path& output, const fs::path& st
 }
 
 std::string defaultSfxName(std::string_view archive) {
-    std::size_t nameStart = archive.find_last_of("\\/:");
-    nameStart = nameStart == std::string_view::npos ? 0 : nameStart + 1;
+    const std::size_t nameStart = platform::dos::fileNameStart(archive);
     std::size_t dot = archive.rfind('.');
     std::string_view stem = dot != std::string_view::npos && dot >= nameStart ? archive.substr(0, dot) : archive;
     return std::string(stem) + ".EXE";
