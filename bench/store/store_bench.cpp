@@ -124,4 +124,25 @@ void putBackCommitted(benchmark::State& state) {
 }
 BENCHMARK(putBackCommitted)->Unit(benchmark::kMillisecond);
 
+// A walk in diskette order that puts back every record it reads, as renumbering does: each
+// put-back ends the read-ahead, so every record is found again from its place in a run of
+// 2000 records with the same diskette number.
+void putBackWalkInDiskOrder(benchmark::State& state) {
+    KeyedFile sources(multsetfLayout(), scratchDirectory() / "WALK.SRC");
+    fillFile(sources);
+    int i = 0;
+    for (auto _ : state) {
+        int read = 0;
+        sources.set(msf::BY_DISK);
+        while (sources.next() == Error::None) {
+            sources.record().setNumber(msf::DSIZE, ++i);
+            if (sources.putBack() != Error::None) std::abort();
+            ++read;
+        }
+        if (read != kRecords) std::abort();
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(putBackWalkInDiskOrder)->Unit(benchmark::kMillisecond);
+
 }  // namespace

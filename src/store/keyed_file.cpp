@@ -502,35 +502,18 @@ Error KeyedFile::step(bool forward) {
 }
 
 Error KeyedFile::fetchChunk(bool forward) {
-    const Key& key = layout_->keys[cursor_.key];
-    const int components = cursor_.anchor == schema::Anchor::Values ? cursor_.components : 0;
     Error error = Error::None;
-    sqlite3_stmt* chunk = prepare(
-        route_->texts->traversal(cursor_.key, forward, cursor_.anchor, components), error);
-    if (!chunk) return error;
-    sql::Reset reset(chunk);
-    int next = 1;
-    if (cursor_.anchor == schema::Anchor::Values) {
-        bindComponents(chunk, key, cursor_.values, components);
-        next = components + 1;
-    } else if (cursor_.anchor == schema::Anchor::Record) {
-        const int count = static_cast<int>(key.components.size());
-        bindComponents(chunk, key, cursor_.values, count);
-        // An inclusive place reads its own record: "id > anchor - 1" is "id >= anchor".
-        sqlite3_bind_int64(chunk, count + 1,
-                           forward && cursor_.inclusive ? cursor_.id - 1 : cursor_.id);
-        next = count + 2;
+    if (cursor_.anchor == schema::Anchor::Record) {
+        // Past a record: the rest of its run of equal key values, then what lies past them.
+        error = readAhead(forward, schema::Anchor::Record, chunk_);
+        if (error == Error::None && aheadCount_ < static_cast<std::size_t>(chunk_))
+            error = readAhead(forward, schema::Anchor::PastRun, chunk_ - static_cast<int>(aheadCount_));
+    } else {
+        error = readAhead(forward, cursor_.anchor, chunk_);
     }
-    sqlite3_bind_int(chunk, next, chunk_);
-    int rc;
-    while ((rc = sqlite3_step(chunk)) == SQLITE_ROW) {
-        if (aheadCount_ == ahead_.size()) ahead_.push_back(Ahead{Record(*layout_)});
-        Ahead& row = ahead_[aheadCount_++];
-        load(chunk, row.record, row.id, row.version);
-    }
-    if (rc != SQLITE_DONE) {
+    if (error != Error::None) {
         dropReadAhead();
-        return sql::toError(rc);
+        return error;
     }
     aheadForward_ = forward;
     aheadTime_ = std::chrono::steady_clock::now();
@@ -538,7 +521,39 @@ Error KeyedFile::fetchChunk(bool forward) {
     return Error::None;
 }
 
+Error KeyedFile::readAhead(bool forward, schema::Anchor anchor, int limit) {
+    const Key& key = layout_->keys[cursor_.key];
+    const int components = anchor == schema::Anchor::Values ? cursor_.components
+                            : anchor == schema::Anchor::Ends ? 0
+                                                             : static_cast<int>(key.components.size());
+    Error error = Error::None;
+    sqlite3_stmt* chunk = prepare(route_->texts->traversal(cursor_.key, forward, anchor, components), error);
+    if (!chunk) return error;
+    sql::Reset reset(chunk);
+    int next = 1;
+    if (anchor != schema::Anchor::Ends) {
+        bindComponents(chunk, key, cursor_.values, components);
+        next = components + 1;
+    }
+    if (anchor == schema::Anchor::Record) {
+        // An inclusive place reads its own record: "id > anchor - 1" is "id >= anchor".
+        sqlite3_bind_int64(chunk, next++, forward && cursor_.inclusive ? cursor_.id - 1 : cursor_.id);
+    }
+    sqlite3_bind_int(chunk, next, limit);
+    int rc;
+    while ((rc = sqlite3_step(chunk)) == SQLITE_ROW) {
+        if (aheadCount_ == ahead_.size()) ahead_.push_back(Ahead{Record(*layout_)});
+        Ahead& row = ahead_[aheadCount_++];
+        load(chunk, row.record, row.id, row.version);
+    }
+    return rc == SQLITE_DONE ? Error::None : sql::toError(rc);
+}
+
 void KeyedFile::dropReadAhead() {
+    // Records read ahead for nothing (a write came first, or a turn, or a pause): the next
+    // chunk starts small again, or a walk that writes as it goes would read a full chunk for
+    // every record.
+    if (aheadNext_ < aheadCount_) chunk_ = kFirstChunk;
     aheadCount_ = 0;
     aheadNext_ = 0;
 }

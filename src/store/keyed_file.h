@@ -122,6 +122,8 @@ private:
     Error readOne(sqlite3_stmt*);
     Error step(bool forward);
     Error fetchChunk(bool forward);
+    // Appends up to `limit` records from one search of the traversal's key to the read-ahead.
+    Error readAhead(bool forward, schema::Anchor, int limit);
     void dropReadAhead();
     Error duplicateOf(std::int64_t exceptId);
     void routeThrough(sqlite3* db, std::string_view database);

@@ -108,7 +108,7 @@ Statements::Statements(const FileLayout& layout, std::string_view database)
 
 const std::string& Statements::traversal(int keyIndex, bool forward, Anchor anchor,
                                          int components) const {
-    if (anchor != Anchor::Values) components = 0;
+    if (anchor != Anchor::Values) components = 0;  // Record and PastRun take the whole key
     std::string& text = traversals_[{keyIndex, forward, anchor, components}];
     if (text.empty()) text = traversalText(keyIndex, forward, anchor, components);
     return text;
@@ -126,10 +126,16 @@ std::string Statements::traversalText(int keyIndex, bool forward, Anchor anchor,
     } else if (anchor == Anchor::Record) {
         const int k = static_cast<int>(key.components.size());
         // The id orders records of equal key values, as it ends every entry of the key's
-        // index: one row value past the anchor's, tested in a single pass per row.
-        text += " WHERE (" + componentList(*layout_, key, k) + ", " + std::string(kId) + ")" +
-                (forward ? " > " : " < ") + parameters(1, k + 1);
+        // index, so the index leads straight to the anchor's place in its run. (One row value
+        // (values, id) past the anchor's would be searched on the values alone, and the run
+        // read from its start on every chunk.)
+        text += " WHERE " + rowValue(*layout_, key, k) + " = " + parameters(1, k) + " AND " +
+                std::string(kId) + (forward ? " > ?" : " < ?") + std::to_string(k + 1);
         next = k + 2;
+    } else if (anchor == Anchor::PastRun) {
+        const int k = static_cast<int>(key.components.size());
+        text += " WHERE " + rowValue(*layout_, key, k) + (forward ? " > " : " < ") + parameters(1, k);
+        next = k + 1;
     }
     return text + order(*layout_, key, forward) + " LIMIT ?" + std::to_string(next);
 }

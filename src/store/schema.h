@@ -26,7 +26,8 @@ std::string indexDefinition(const FileLayout&, const Key&);
 enum class Anchor {
     Ends,       // from the first record (forward) or the last (backward)
     Values,     // from the first `components` values of the key: >= forward, < backward
-    Record,     // past a record: its key values and id
+    Record,     // the rest of a record's run of equal key values: those values, then past its id
+    PastRun,    // past every record with a record's key values: > forward, < backward
 };
 
 // Statement texts of one layout in one attached database ("main", "txn1", ...).
@@ -43,8 +44,9 @@ struct Statements {
     std::vector<std::string> equal;      // per key: ?1..?k components; first in key order
     std::vector<std::string> duplicate;  // per key: ?1..?k components, ?k+1 id to exclude
 
-    // A chunk of a traversal: ?1..?c the anchor's components, then the id (Record anchor),
-    // then the chunk's size. The text stays where it is for the life of this object.
+    // A chunk of a traversal: ?1..?c the anchor's components (all of the key's for Record and
+    // PastRun), then the id (Record), then the chunk's size. Each is one search of the key's
+    // index. The text stays where it is for the life of this object.
     const std::string& traversal(int key, bool forward, Anchor, int components) const;
 
     const std::string& table() const { return table_; }      // "db"."label"

@@ -3,6 +3,7 @@
 #include "store/transaction.h"
 
 #include <algorithm>
+#include <cctype>
 #include <thread>
 
 namespace vorn::store::testing {
@@ -163,14 +164,29 @@ TEST_F(KeyedFileTest, LongTraversalsReadEveryRecordOnceInBothDirections) {
 }
 
 // Key values that differ only in letter case are one value: their records follow in the order
-// of adding across the chunks a traversal reads, in both directions.
+// of adding across the chunks a traversal reads, in both directions, and a run of them leads
+// on to the runs before and after it.
 TEST_F(KeyedFileTest, EqualKeyValuesKeepTheOrderOfAddingAcrossChunks) {
-    std::vector<std::string> paths;
+    struct Added {
+        std::string path;
+        std::string name;
+    };
+    std::vector<Added> added;
     for (int i = 0; i < 40; ++i) {
-        paths.push_back("C:\\D" + std::to_string(100 + i));
-        ASSERT_EQ(addSource(sources, paths.back(), i % 2 ? "same.txt" : "SAME.TXT"), Error::None);
+        added.push_back({"C:\\D" + std::to_string(100 + i), i % 2 ? "same.txt" : "SAME.TXT"});
+        if (i % 7 == 3) added.push_back({"C:\\E" + std::to_string(100 + i), "zzz.txt"});
+        if (i % 9 == 5) added.push_back({"C:\\F" + std::to_string(100 + i), "AAA.TXT"});
     }
-    std::vector<std::string> forward, backward;
+    for (const Added& a : added) ASSERT_EQ(addSource(sources, a.path, a.name), Error::None);
+    auto upper = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+    std::stable_sort(added.begin(), added.end(),
+                     [&](const Added& a, const Added& b) { return upper(a.name) < upper(b.name); });
+    std::vector<std::string> paths, forward, backward;
+    for (const Added& a : added) paths.push_back(a.path);
+
     sources.set(msf::GENKEY);
     while (sources.next() == Error::None) forward.emplace_back(sources.record().text(msf::FPATH));
     sources.setToEnd(msf::GENKEY);
