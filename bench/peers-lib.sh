@@ -25,6 +25,30 @@ best_seconds_after() {
   awk -v ns="$best" 'BEGIN { printf "%.4f", ns / 1e9 }'
 }
 
+# mixed_tree DIR COUNT LARGEST FOLDERS SEED: COUNT files of 100,000 to LARGEST bytes spread over
+# FOLDERS subfolders of DIR, in turn text (.txt), random bytes (.bin) and repetitive binary (.dat).
+mixed_tree() {
+  python3 - "$@" <<'PY'
+import os, random, sys
+root, count, largest, folders, seed = sys.argv[1], *map(int, sys.argv[2:6])
+random.seed(seed)
+words = "the quick brown fox jumps over lazy dog install diskette archive".split()
+for i in range(count):
+    kind = i % 3
+    size = random.randint(100_000, largest)
+    if kind == 0:
+        data = " ".join(random.choice(words) for _ in range(size // 5)).encode()[:size]
+    elif kind == 1:
+        data = os.urandom(size)
+    else:
+        data = bytes((j * 7 + (j >> 9)) & 0xFF for j in range(size))
+    sub = os.path.join(root, "d%d" % (i % folders))
+    os.makedirs(sub, exist_ok=True)
+    with open(os.path.join(sub, "f%03d.%s" % (i, ["txt", "bin", "dat"][kind])), "wb") as f:
+        f.write(data)
+PY
+}
+
 # peak_kb CMD...: the peak resident memory of CMD in kilobytes.
 peak_kb() {
   /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -n 1
@@ -37,4 +61,4 @@ report() {
     printf "%-44s ours %8.4fs  %-14s %8.4fs  ratio %6.3f%s\n", l, o, pn, p, r, (t != "" ? "  (target " t ")" : "")
   }'
 }
-export -f best_seconds best_seconds_after peak_kb report
+export -f best_seconds best_seconds_after mixed_tree peak_kb report

@@ -15,25 +15,7 @@ cd "$work"
 head -c 100000000 /dev/urandom > input.bin
 
 # Mixed files for the archive: text, random bytes and repetitive binary, about 20 MB in all.
-python3 - "$work/tree" <<'PY'
-import os, random, sys
-root = sys.argv[1]
-random.seed(7)
-words = "the quick brown fox jumps over lazy dog install diskette archive".split()
-for i in range(100):
-    size = random.randint(100_000, 300_000)
-    kind = i % 3
-    if kind == 0:
-        data = " ".join(random.choice(words) for _ in range(size // 5)).encode()[:size]
-    elif kind == 1:
-        data = os.urandom(size)
-    else:
-        data = bytes((j * 7 + (j >> 9)) & 0xFF for j in range(size))
-    sub = os.path.join(root, "d%d" % (i % 5))
-    os.makedirs(sub, exist_ok=True)
-    with open(os.path.join(sub, "f%03d.bin" % i), "wb") as f:
-        f.write(data)
-PY
+mixed_tree "$work/tree" 100 300000 5 7
 
 runs=3
 line() { report "$1" "$2" "$3" "$4" "$5"; }

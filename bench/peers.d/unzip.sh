@@ -12,24 +12,7 @@ fi
 mkdir -p "$work/src"
 
 # Mixed files (text, random bytes, repetitive binary) that deflate to an archive of about 20 MB.
-python3 - "$work/src" <<'PY'
-import os, random, sys
-root = sys.argv[1]
-random.seed(1)
-words = "the quick brown fox jumps over lazy dog install diskette archive".split()
-for i in range(180):
-    kind = i % 3
-    size = random.randint(100_000, 500_000)
-    if kind == 0:
-        data = " ".join(random.choice(words) for _ in range(size // 5)).encode()[:size]
-    elif kind == 1:
-        data = os.urandom(size)
-    else:
-        data = bytes((j * 7 + (j >> 9)) & 0xFF for j in range(size))
-    sub = os.path.join(root, "d%d" % (i % 7))
-    os.makedirs(sub, exist_ok=True)
-    open(os.path.join(sub, "f%03d.%s" % (i, ["txt", "bin", "dat"][kind])), "wb").write(data)
-PY
+mixed_tree "$work/src" 180 500000 7 1
 (cd "$work/src" && zip -q -r -6 "$work/mixed.zip" .)
 (cd "$work/src/d0" && zip -q -r -6 "$work/small.zip" .)
 echo "mixed archive: $(du -k "$work/mixed.zip" | cut -f1) KB compressed, $(du -sk "$work/src" | cut -f1) KB files"
