@@ -118,12 +118,14 @@ void finishInstallation(const Installation& installation, platform::Progress&, b
     if (exists(readme)) {
         if (message(title, "Would You Like To View The Readme File?", Buttons::YesNo, Icon::Information) ==
             Answer::Yes)
-            platform::startProgram("NOTEPAD " + readme);
+            platform::startProgram("NOTEPAD " + platform::commandLineWord(readme));
     } else {
         message(title, " Has Been Successfully Installed ");
     }
     const std::string environment = joinDos(installation.targetPath, "ENVMCW32.EXE");
-    if (exists(environment)) platform::startProgram(environment + " " + installation.sourceDirectory);
+    if (exists(environment))
+        platform::startProgram(platform::commandLineWord(environment) + " " +
+                               platform::commandLineWord(installation.sourceDirectory));
 }
 
 void finishUninstallation(const Installation& installation, platform::Progress& progress, bool completed) {
@@ -142,7 +144,9 @@ void finishUninstallation(const Installation& installation, platform::Progress& 
         removeTree(installation.targetPath);
     }
     const std::string environment = joinDos(installation.sourceDirectory, "ENVMDW32.EXE");
-    if (exists(environment)) platform::startProgram(environment + " " + installation.targetPath);
+    if (exists(environment))
+        platform::startProgram(platform::commandLineWord(environment) + " " +
+                               platform::commandLineWord(installation.targetPath));
 }
 
 }  // namespace vorn::installer

@@ -35,7 +35,7 @@ int runUninstallLauncher(const std::vector<std::string>& arguments) {
                 Icon::Error);
         return 0;
     }
-    platform::startProgram(installer + " " + ownDirectory);
+    platform::startProgram(platform::commandLineWord(installer) + " " + platform::commandLineWord(ownDirectory));
     // Let go of the target directory, which the installer may remove.
     std::filesystem::current_path(dos::resolve(ownDirectory.substr(0, 2) + "\\"), ec);
     return 0;

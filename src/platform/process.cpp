@@ -226,6 +226,24 @@ std::vector<std::string> splitCommandLine(std::string_view commandLine) {
     return arguments;
 }
 
+std::string commandLineWord(std::string_view text) {
+    if (!text.empty() && text.find_first_of(" \t\"") == std::string_view::npos) return std::string(text);
+    std::string word = "\"";
+    std::size_t backslashes = 0;
+    for (const char c : text) {
+        if (c == '\\') {
+            ++backslashes;
+        } else {
+            // Backslashes are literal unless a quote follows them.
+            if (c == '"') word.append(backslashes + 1, '\\');
+            backslashes = 0;
+        }
+        word += c;
+    }
+    word.append(backslashes, '\\');
+    return word + '"';
+}
+
 std::optional<fs::path> findProgram(std::string_view name, const fs::path& cwd) {
     if (name.empty()) return std::nullopt;
     const bool bare = name.find_first_of("\\/:") == std::string_view::npos;

@@ -17,6 +17,12 @@ namespace vorn::platform {
 // backslashes elsewhere are literal.
 std::vector<std::string> splitCommandLine(std::string_view commandLine);
 
+// Text as one word of a command line, which splitCommandLine gives back whole: as it is when
+// it holds no blank, tab or quote; otherwise in quotes, with every quote and the backslashes
+// before a quote (or before the closing one) escaped. A path with a blank in it then stays one
+// program or one argument.
+std::string commandLineWord(std::string_view text);
+
 // The host file a program named in a command line stands for, when it exists and may be
 // run. A path goes through the DOS paths, relative ones from `cwd`; a bare name is looked
 // for, as the old platform did, in the running program's own directory, then `cwd`, the

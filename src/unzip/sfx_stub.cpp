@@ -37,10 +37,6 @@ std::string upper(std::string text) {
     return text;
 }
 
-std::string quotedIfBlank(const std::string& path) {
-    return path.find(' ') == std::string::npos ? path : '"' + path + '"';
-}
-
 }  // namespace
 
 // One List or extract run: the engine's lines go into the output list and the status line,
@@ -263,7 +259,7 @@ void SfxStubDialog::startInstallerOrShow(const std::string& resultText) {
         std::error_code ec;
         if (fs::is_regular_file(installer, ec)) {
             const std::string command = platform::dos::toDos(installer);
-            if (!platform::startProgram(quotedIfBlank(command), target_) && !win32)
+            if (!platform::startProgram(platform::commandLineWord(command), target_) && !win32)
                 platform::message("Error Accessing\\Executing", command, platform::Buttons::Ok,
                                   platform::Icon::Warning);
             return;

@@ -110,5 +110,19 @@ TEST_F(EnvironmentProgramsTest, TheRemovalProgramRunsWithTheTargetPathAfterTheTr
     EXPECT_EQ(ui_->texts(), std::vector<std::string>{"Delete Directory Structure?"});
 }
 
+// A blank in a path does not cut it: the program is found and its argument comes whole.
+TEST_F(EnvironmentProgramsTest, PathsWithBlanksStayWhole) {
+    const fs::path blanked = dos::resolve("C:\\MY APPS\\TOOL");
+    const fs::path report = root_ / "report.txt";
+    writeReportingProgram(blanked / "ENVMCW32.EXE", report, blanked);
+    auto installation = run();
+    installation.targetPath = "C:\\MY APPS\\TOOL";
+    installation.sourceDirectory = "D:\\MY SETUP\\";
+    testing::FakeProgress progress;
+    finishInstallation(installation, progress, true);
+    EXPECT_EQ(awaitReport(report), "D:\\MY SETUP\\\npresent\n");
+    fs::remove_all(blanked);
+}
+
 }  // namespace
 }  // namespace vorn::installer

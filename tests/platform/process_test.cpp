@@ -43,6 +43,18 @@ TEST(SplitCommandLine, WindowsRules) {
         EXPECT_THAT(splitCommandLine(line), ElementsAreArray(arguments)) << line;
 }
 
+TEST(CommandLineWord, ComesBackWholeFromTheSplit) {
+    const std::string words[] = {R"(C:\APP\ENVMCW32.EXE)", R"(C:\Program Files\App\)", R"(D:\My Setup)",
+                                 R"(a "quoted" word)", R"(ends\\)", R"(back\"slash)", "tab\there", ""};
+    for (const std::string& word : words) {
+        SCOPED_TRACE(word);
+        EXPECT_THAT(splitCommandLine("x " + commandLineWord(word)), ElementsAre("x", word));
+    }
+    EXPECT_EQ(commandLineWord(R"(C:\APP\)"), R"(C:\APP\)");  // nothing to group: as it is
+    EXPECT_THAT(splitCommandLine(commandLineWord(R"(C:\Program Files\X.EXE)") + " a"),
+                ElementsAre(R"(C:\Program Files\X.EXE)", "a"));
+}
+
 class StartProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
