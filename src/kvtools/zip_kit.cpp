@@ -186,7 +186,7 @@ public:
         zip_register_progress_callback_with_state(archive.get(), 0.01, progress, nullptr, &kit);
         zip_register_cancel_callback_with_state(archive.get(), cancel, nullptr, &kit);
         if (zip_close(archive.get()) != 0) return false;
-        archive.release();
+        static_cast<void>(archive.release());  // zip_close has freed it
         return true;
     }
 };
