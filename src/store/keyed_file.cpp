@@ -46,7 +46,11 @@ KeyedFile::KeyedFile(const FileLayout& layout, fs::path path, std::string name)
     : layout_(&layout),
       path_(std::move(path)),
       name_(name.empty() ? path_.string() : std::move(name)),
-      record_(layout) {}
+      record_(layout) {
+    // The texts hang on the layout alone: a file that is not open still has them, so every
+    // request reaches prepare(), which answers FileNotFound.
+    home_.texts = std::make_unique<schema::Statements>(layout, "main");
+}
 
 KeyedFile::~KeyedFile() { close(); }
 
@@ -64,7 +68,6 @@ Error KeyedFile::open() {
     if (!connection_) return rc == SQLITE_CANTOPEN ? Error::AccessDenied : sql::toError(rc);
     home_.db = connection_.get();
     home_.statements = std::make_unique<sql::StatementCache>(home_.db);
-    home_.texts = std::make_unique<schema::Statements>(*layout_, "main");
     route_ = &home_;
     Error error = classify();
     if (error == Error::None) error = sql::toError(sql::execute(home_.db, kConnectionSettings));
@@ -176,7 +179,6 @@ void KeyedFile::close() {
     dropReadAhead();
     if (route_ == &borrowed_) routeHome();
     home_.statements.reset();
-    home_.texts.reset();
     home_.db = nullptr;
     connection_.reset();
     id_ = 0;
