@@ -82,7 +82,8 @@ void DefaultAnswers::take() {
 
 bool DefaultAnswers::pressDefault(Dialog& dialog) {
     take();
-    const DialogItem* button = defaultButtonOf(dialog.items());
+    const std::vector<DialogItem> items = dialog.items();
+    const DialogItem* button = defaultButtonOf(items);
     if (!button) scriptError(std::nullopt, "dialog \"" + dialog.id() + "\" has no default button");
     return dialog.press(button->key) == Dialog::Reaction::Close;
 }
