@@ -199,7 +199,7 @@ std::vector<unsigned char> compressBytes(std::span<const unsigned char> input) {
     threadCoder().code(
         [&](unsigned char* buffer, std::size_t size) {
             std::size_t n = std::min(size, input.size() - offset);
-            std::memcpy(buffer, input.data() + offset, n);
+            if (n > 0) std::memcpy(buffer, input.data() + offset, n);  // an empty input has no data
             offset += n;
             return n;
         },
