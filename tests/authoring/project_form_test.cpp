@@ -187,6 +187,11 @@ protected:
         use_ = std::make_unique<store::FileUse>(workspace().projects());
         read();
     }
+    // The use ends before the workspace that holds the file does.
+    void TearDown() override {
+        use_.reset();
+        ProjectFormTest::TearDown();
+    }
     void read() {
         workspace().projects().clear();
         workspace().projects().record().setText(prj::PRJNAME, "ALPHA");

@@ -140,9 +140,12 @@ TEST(Archive, HostileTagsAreRefused) {
         ArchiveReader in(s);
         EXPECT_THROW(in.reference(), ArchiveError) << s.size();
     }
-    ArchiveReader strings(std::string("\xFF\xFE\xFF", 3));
+    // The reader keeps a view: the bytes must outlive it.
+    const std::string halfLength("\xFF\xFE\xFF", 3);
+    ArchiveReader strings(halfLength);
     EXPECT_THROW(strings.string(), ArchiveError);
-    ArchiveReader longString(std::string("\xFF\xFF\xFF\xFF\xFF\xFF\x7F", 7));
+    const std::string hugeLength("\xFF\xFF\xFF\xFF\xFF\xFF\x7F", 7);
+    ArchiveReader longString(hugeLength);
     EXPECT_THROW(longString.string(), ArchiveError);
 }
 
