@@ -57,7 +57,8 @@ QtListWindow::QtListWindow(authoring::BrowseList& list, QWidget* parent)
 
 void QtListWindow::pressIfEnabled(const std::string& key) {
     if (key.empty()) return;
-    const DialogItem* button = findButton(list_.items(), key);
+    const std::vector<DialogItem> items = list_.items();
+    const DialogItem* button = findButton(items, key);
     if (button && button->enabled && button->visible) pressed(key);
 }
 
