@@ -1,10 +1,13 @@
 # Front door: every target installs the dependencies, configures and builds as needed.
 BUILD      ?= build
 BENCH_BUILD ?= build-bench
+SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build kit demo test bench run clean
+.PHONY: all deps configure build kit demo test bench sanitize fuzz run clean
 
 all: kit
 
@@ -32,8 +35,24 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@tools/bench.sh $(BENCH_BUILD)
 
+# The tests with address and undefined-behaviour sanitizers. Leak checks stay off: the JVM
+# that lanthorn_g loads does not run under them.
+sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_SANITIZE=ON $(CMAKE_ARGS)
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS) --timeout 1200
+
+# Every file reader under libFuzzer, FUZZ_SECONDS each.
+fuzz:
+	@tools/install-deps.sh fuzz
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+		-DCMAKE_CXX_COMPILER=clang++ -DVORN_FUZZ=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined $(CMAKE_ARGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	@tools/fuzz.sh $(FUZZ_BUILD)/fuzz $(FUZZ_SECONDS)
+
 run: kit
 	cd $(BUILD)/kit && ./VORN32.EXE
 
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the kit builds and tests with. Quick when all are present:
-# the package lists are refreshed only when something is missing.
+# Installs the Debian packages the kit builds and tests with ("fuzz" as an argument adds the
+# compiler the fuzz targets need). Quick when all are present: the package lists are refreshed
+# only when something is missing.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   default-jdk xvfb xauth
   unzip zip 7zip mscompress sharutils mpack xdelta3 bsdiff time
 )
+[ "${1:-}" = fuzz ] && packages+=(clang)
 
 missing=()
 for p in "${packages[@]}"; do
