@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iterator>
 
 #include "scene.h"
@@ -12,15 +11,6 @@ namespace vorn::e2e {
 namespace {
 
 using ::testing::HasSubstr;
-
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeAll(const fs::path& p, const std::string& data) {
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << data;
-}
 
 std::string bytes(std::size_t size) {
     std::string data(size, '\0');
@@ -47,7 +37,7 @@ TEST(KvtoolsKit, WithoutArgumentsPrintsItsUsage) {
 TEST(KvtoolsKit, UuencodeAndUudecodeRoundTrip) {
     Scene scene;
     const std::string data = bytes(5000);
-    writeAll(scene.work() / "data.bin", data);
+    writeFile(scene.work() / "data.bin", data);
     RunResult encode = scene.run("KVTOOLS.EXE", {"uuencode", "data.bin", "--xx"});
     ASSERT_EQ(encode.status, 0) << encode.errors;
     EXPECT_THAT(encode.output, HasSubstr(" Writing data.xxe\n"));
@@ -55,12 +45,12 @@ TEST(KvtoolsKit, UuencodeAndUudecodeRoundTrip) {
     fs::remove(scene.work() / "data.bin");
     RunResult decode = scene.run("KVTOOLS.EXE", {"uudecode", "data.xxe"});
     ASSERT_EQ(decode.status, 0) << decode.errors;
-    EXPECT_EQ(readAll(scene.work() / "data.bin"), data);
+    EXPECT_EQ(readFile(scene.work() / "data.bin"), data);
 }
 
 TEST(KvtoolsKit, CellsOutsideTheRangeShowTheirBox) {
     Scene scene;
-    writeAll(scene.work() / "data.bin", "x");
+    writeFile(scene.work() / "data.bin", "x");
     RunResult r = scene.run("KVTOOLS.EXE", {"uuencode", "data.bin", "--cells", "21"});
     EXPECT_EQ(r.status, 1);
     const auto* box = message(scene, "Acceptable Value Range Between  15 and 20");
@@ -72,27 +62,27 @@ TEST(KvtoolsKit, CellsOutsideTheRangeShowTheirBox) {
 TEST(KvtoolsKit, MimeEncodeAndDecodeToInternalNames) {
     Scene scene;
     const std::string data = bytes(3000);
-    writeAll(scene.work() / "pic.gif", data);
+    writeFile(scene.work() / "pic.gif", data);
     ASSERT_EQ(scene.run("KVTOOLS.EXE", {"mime", "encode", "pic.gif"}).status, 0);
-    EXPECT_THAT(readAll(scene.work() / "pic.MME"), HasSubstr("name=pic.gif\n"));
+    EXPECT_THAT(readFile(scene.work() / "pic.MME"), HasSubstr("name=pic.gif\n"));
     fs::remove(scene.work() / "pic.gif");
     RunResult r = scene.run("KVTOOLS.EXE", {"mime", "decode", "pic.MME"});
     EXPECT_EQ(r.status, 0);
     EXPECT_THAT(r.output, HasSubstr("Creating pic.gif\nDONE\n"));
-    EXPECT_EQ(readAll(scene.work() / "pic.gif"), data);
+    EXPECT_EQ(readFile(scene.work() / "pic.gif"), data);
 }
 
 TEST(KvtoolsKit, SplitAndRebuild) {
     Scene scene;
     const std::string data = bytes(2500);
-    writeAll(scene.work() / "BIG.DAT", data);
+    writeFile(scene.work() / "BIG.DAT", data);
     ASSERT_EQ(scene.run("KVTOOLS.EXE", {"split", "BIG.DAT", "--size", "1000", "--delete"}).status, 0);
     EXPECT_FALSE(fs::exists(scene.work() / "BIG.DAT"));
     EXPECT_EQ(fs::file_size(scene.work() / "BIG.003"), 500u);
     RunResult r = scene.run("KVTOOLS.EXE", {"rebuild", "BIG.001", "--ext", "DAT"});
     EXPECT_EQ(r.status, 0);
     EXPECT_THAT(r.output, HasSubstr("BIG.DAT Completed!"));
-    EXPECT_EQ(readAll(scene.work() / "BIG.DAT"), data);
+    EXPECT_EQ(readFile(scene.work() / "BIG.DAT"), data);
 
     RunResult refused = scene.run("KVTOOLS.EXE", {"split", "BIG.001", "--size", "10"});
     EXPECT_EQ(refused.status, 1);
@@ -105,8 +95,8 @@ TEST(KvtoolsKit, SplitAndRebuild) {
 TEST(KvtoolsKit, ZipCreateAsksBeforeReplacingAndListsTheArchive) {
     Scene scene;
     fs::create_directories(scene.work() / "tree/sub");
-    writeAll(scene.work() / "tree/a.txt", "alpha");
-    writeAll(scene.work() / "tree/sub/b.txt", "beta");
+    writeFile(scene.work() / "tree/a.txt", "alpha");
+    writeFile(scene.work() / "tree/sub/b.txt", "beta");
     ASSERT_EQ(scene.run("KVTOOLS.EXE", {"zip", "create", "Untitled.zip", "--dir", "tree"}).status, 0);
     scene.answers("No\n");
     EXPECT_EQ(scene.run("KVTOOLS.EXE", {"zip", "create", "Untitled.zip", "--dir", "tree", "--masks", "*.dat"}).status,
@@ -124,13 +114,13 @@ TEST(KvtoolsKit, ZipCreateAsksBeforeReplacingAndListsTheArchive) {
 
     fs::create_directory(scene.work() / "out");
     ASSERT_EQ(scene.run("KVTOOLS.EXE", {"zip", "extract", "Untitled.zip", "out", "sub/b.txt"}).status, 0);
-    EXPECT_EQ(readAll(scene.work() / "out/sub/b.txt"), "beta");
+    EXPECT_EQ(readFile(scene.work() / "out/sub/b.txt"), "beta");
     EXPECT_FALSE(fs::exists(scene.work() / "out/a.txt"));
 }
 
 TEST(KvtoolsKit, ZipAddDeleteAndCopyRefusals) {
     Scene scene;
-    writeAll(scene.work() / "a.txt", "alpha");
+    writeFile(scene.work() / "a.txt", "alpha");
     RunResult missing = scene.run("KVTOOLS.EXE", {"zip", "add", "none.zip", "a.txt"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(message(scene, "Does Not Exist - Cannot Add To It!"), nullptr);

@@ -1,7 +1,6 @@
 // The console patchers and the batch patch maker, run as the kit ships them.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iterator>
 
 #include "scene.h"
@@ -9,22 +8,13 @@
 namespace vorn::e2e {
 namespace {
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void spill(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 class PatchPrograms : public testing::Test {
 protected:
     void SetUp() override {
         for (int i = 0; i < 3000; ++i) older += "line " + std::to_string(i * 7919 % 10007) + "\r\n";
         latest = older.substr(0, 9000) + "a new line\r\n" + older.substr(12000);
-        spill(scene.work() / "REPORT.EXE", older);
-        spill(scene.work() / "report.new", latest);
+        writeFile(scene.work() / "REPORT.EXE", older);
+        writeFile(scene.work() / "report.new", latest);
     }
     Scene scene;
     std::string older, latest;
@@ -38,7 +28,7 @@ TEST_F(PatchPrograms, MakeThenApply) {
     const RunResult applied = scene.run("KVP32.EXE", {"REPORT.KVP", "REPORT.EXE", "ignored"});
     EXPECT_EQ(applied.status, 0);
     EXPECT_EQ(applied.output, "Patching REPORT.EXE\n REPORT.EXE Was Successfully Updated\n");
-    EXPECT_EQ(slurp(scene.work() / "REPORT.EXE"), latest);
+    EXPECT_EQ(readFile(scene.work() / "REPORT.EXE"), latest);
     EXPECT_FALSE(fs::exists(scene.work() / "REPORT.001"));
 
     // Applied again, the patch meets a file it was not made for.
@@ -46,7 +36,7 @@ TEST_F(PatchPrograms, MakeThenApply) {
     EXPECT_EQ(again.status, 0);
     EXPECT_EQ(again.output,
               "Patching REPORT.EXE\nERROR REPORT.EXE Is Not The File REPORT.KVP Was Created For \n");
-    EXPECT_EQ(slurp(scene.work() / "REPORT.EXE"), latest);
+    EXPECT_EQ(readFile(scene.work() / "REPORT.EXE"), latest);
     EXPECT_FALSE(fs::exists(scene.work() / "REPORT.001"));
 
     const RunResult missing = scene.run("KVP32.EXE", {"REPORT.KVP", "GONE.EXE"});
@@ -66,12 +56,12 @@ TEST_F(PatchPrograms, UsageTexts) {
 }
 
 TEST_F(PatchPrograms, ExistingPatchIsErasedOnlyWhenTheAuthorSaysYes) {
-    spill(scene.work() / "mine.kvp", "keep");
+    writeFile(scene.work() / "mine.kvp", "keep");
     scene.answers("No\n");
     const RunResult kept = scene.run("KVMAKE.EXE", {"patch", "REPORT.EXE", "report.new", "mine.kvp"});
     EXPECT_EQ(kept.status, 1);
     EXPECT_EQ(kept.output, "");
-    EXPECT_EQ(slurp(scene.work() / "mine.kvp"), "keep");
+    EXPECT_EQ(readFile(scene.work() / "mine.kvp"), "keep");
     const auto asked = scene.events("message");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0]["caption"], "Patch Exists");
@@ -81,7 +71,7 @@ TEST_F(PatchPrograms, ExistingPatchIsErasedOnlyWhenTheAuthorSaysYes) {
     scene.answers("Yes\n");
     const RunResult erased = scene.run("KVMAKE.EXE", {"patch", "REPORT.EXE", "report.new", "mine.kvp"});
     EXPECT_EQ(erased.status, 0);
-    EXPECT_EQ(slurp(scene.work() / "mine.kvp").substr(0, 17), "QUILLMORPATCHV1.5");
+    EXPECT_EQ(readFile(scene.work() / "mine.kvp").substr(0, 17), "QUILLMORPATCHV1.5");
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // writing into the drive A folders of a temporary prefix.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,16 +11,6 @@ using namespace std::string_literals;
 
 namespace vorn::e2e {
 namespace {
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path& p, const std::string& data) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << data;
-}
 
 // A DOS form of a host path through drive Z: (the prefix maps it to /).
 std::string dosPath(const fs::path& host) {

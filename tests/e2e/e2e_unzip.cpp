@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 
 #include "scene.h"
@@ -11,20 +10,11 @@
 namespace vorn::e2e {
 namespace {
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeAll(const fs::path& p, const std::string& data) {
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << data;
-}
-
 const char* const kStubs[] = {"UNPKW32.BIN", "UNPKW32I.BIN", "UNPK2.BIN", "UNPK2I.BIN"};
 
 TEST(UnzipKit, StubFilesCarryNoArchiveSignatureAtAnyWord) {
     for (const char* name : kStubs) {
-        const std::string stub = readAll(buildKit() / name);
+        const std::string stub = readFile(buildKit() / name);
         ASSERT_FALSE(stub.empty()) << name;
         EXPECT_EQ(stub.size() % 4, 0u) << name;
         for (std::size_t i = 0; i + 4 <= stub.size(); i += 4) {
@@ -41,7 +31,7 @@ fs::path makeArchive(Scene& scene, const std::map<std::string, std::string>& fil
     const fs::path source = scene.root() / "source";
     for (const auto& [name, contents] : files) {
         fs::create_directories((source / name).parent_path());
-        writeAll(source / name, contents);
+        writeFile(source / name, contents);
         if (name.ends_with(".EXE")) fs::permissions(source / name, fs::perms::owner_exec, fs::perm_options::add);
     }
     const fs::path archive = scene.root() / "PACK.ZIP";
@@ -67,8 +57,8 @@ TEST(UnzipKit, PlainSfxFromKvtoolsExtractsIntoTheCurrentDirectory) {
     scene.answers("press OK\nOk\n");
     RunResult run = scene.run(sfx.string());
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(readAll(scene.work() / "README.TXT"), "read me\n");
-    EXPECT_EQ(readAll(scene.work() / "DATA" / "VALUES.DAT"), std::string(5000, 'v'));
+    EXPECT_EQ(readFile(scene.work() / "README.TXT"), "read me\n");
+    EXPECT_EQ(readFile(scene.work() / "DATA" / "VALUES.DAT"), std::string(5000, 'v'));
     EXPECT_TRUE(hasMessage(scene, "Extraction Complete 2 files processed"));
 }
 
@@ -106,11 +96,11 @@ TEST(UnzipKit, StubWithoutArchiveListsNothingAndCancelStops) {
 TEST(UnzipKit, Os2StubStopsOnACorruptEntry) {
     Scene scene;
     const fs::path archive = makeArchive(scene, {{"A.TXT", std::string(100, 'a')}}, "-0");
-    std::string joined = readAll(buildKit() / "UNPK2.BIN") + readAll(archive);
+    std::string joined = readFile(buildKit() / "UNPK2.BIN") + readFile(archive);
     // Damage the stored data (after the 30-byte header and the name): the CRC no longer matches.
-    joined[readAll(buildKit() / "UNPK2.BIN").size() + 30 + 5 + 10] ^= 1;
+    joined[readFile(buildKit() / "UNPK2.BIN").size() + 30 + 5 + 10] ^= 1;
     const fs::path sfx = scene.root() / "BROKEN.EXE";
-    writeAll(sfx, joined);
+    writeFile(sfx, joined);
     fs::permissions(sfx, fs::perms::owner_exec, fs::perm_options::add);
     scene.answers("press ok\n");
     RunResult run = scene.run(sfx.string());

@@ -55,4 +55,9 @@ private:
 
 fs::path buildKit();
 
+// A whole file's bytes (empty when it cannot be read).
+std::string readFile(const fs::path&);
+// Writes a file whole, making its folders first.
+void writeFile(const fs::path&, const std::string& bytes);
+
 }  // namespace vorn::e2e
