@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
 
     if (tool == "javac") {
         std::vector<std::string> command = {"javac", "-nowarn", "-cp", classPath({})};
-        for (const auto& arg : args) command.push_back(looksLikePath(arg) ? javaSpelling(dos::resolve(arg)).string() : arg);
+        for (const auto& arg : args)
+            command.push_back(looksLikePath(arg) ? javaSpelling(dos::resolve(arg)).string() : arg);
         run(command);
     }
     if (tool == "appletviewer") {

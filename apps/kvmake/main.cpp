@@ -20,12 +20,11 @@ int main(int argc, char** argv) {
     CLI::App* patch = app.add_subcommand("patch", "Create a KV Patch that turns OLDER into LATEST");
     patch->add_option("older", older, "The older version of the file")->required();
     patch->add_option("latest", latest, "The latest version of the file")->required();
-    patch->add_option("patch", patchName,
-                      "The patch file (default: OLDER's name with the extension .KVP)");
+    patch->add_option("patch", patchName, "The patch file (default: OLDER's name with the extension .KVP)");
 
     // Everything after "sfx" belongs to the self-extractor builder, its --help included.
-    CLI::App* sfx = app.add_subcommand(
-        "sfx", "Join an installer-starting stub and a ZIP archive: ZIP [-o OUT] [--platform P]");
+    CLI::App* sfx =
+        app.add_subcommand("sfx", "Join an installer-starting stub and a ZIP archive: ZIP [-o OUT] [--platform P]");
     sfx->prefix_command();
     sfx->set_help_flag();
 
@@ -33,16 +32,14 @@ int main(int argc, char** argv) {
 
     if (*patch) {
         vorn::platform::preferConsoleUi();
-        const auto name = patch->count("patch") ? std::optional<std::string_view>(patchName)
-                                                : std::nullopt;
-        return vorn::platform::finishProgram(
-            vorn::patch::runPatchCommand(older, latest, name, stdout));
+        const auto name = patch->count("patch") ? std::optional<std::string_view>(patchName) : std::nullopt;
+        return vorn::platform::finishProgram(vorn::patch::runPatchCommand(older, latest, name, stdout));
     }
     if (*sfx) {
         vorn::platform::preferConsoleUi();
         const std::vector<std::string> args = sfx->remaining();
-        return vorn::platform::finishProgram(vorn::unzip::runSfxCommand(
-            args, vorn::unzip::StubFamily::InstallerStarting));
+        return vorn::platform::finishProgram(
+            vorn::unzip::runSfxCommand(args, vorn::unzip::StubFamily::InstallerStarting));
     }
     std::fputs(app.help().c_str(), stdout);
     return vorn::platform::finishProgram(0);

@@ -31,7 +31,6 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return finishProgram(app.exit(e) == 0 ? 0 : 1);
     }
-    if (compress->parsed())
-        return finishProgram(vorn::diskbuilder::compressCommand(source, destination, std::cerr));
+    if (compress->parsed()) return finishProgram(vorn::diskbuilder::compressCommand(source, destination, std::cerr));
     return finishProgram(vorn::diskbuilder::expandCommand(source, destination, std::cerr));
 }

@@ -4,8 +4,7 @@
 
 namespace vorn::vorn32 {
 
-Splash::Splash(QWidget* parent, int milliseconds)
-    : QLabel(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+Splash::Splash(QWidget* parent, int milliseconds) : QLabel(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName("splash");
     setAttribute(Qt::WA_DeleteOnClose);
     setAlignment(Qt::AlignCenter);

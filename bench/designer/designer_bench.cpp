@@ -24,7 +24,8 @@ std::string largeProjectFile() {
             if (!tree) tree = newEventTree(kindInfo(control->kind).events | Click);
             auto& condition = tree->children.front()->addFirstChild(
                 sample::node("if(~" + control->common.tagId + ".Value!=\"\")", CEventItem::Condition));
-            sample::appendChild(condition, sample::node("SETCAPTION(~" + control->common.tagId + ",\"x\")", CEventItem::Statement));
+            sample::appendChild(
+                condition, sample::node("SETCAPTION(~" + control->common.tagId + ",\"x\")", CEventItem::Statement));
             sample::appendChild(condition, sample::node("HIDE(~" + form->common.tagId + ")", CEventItem::Statement));
         }
         project->forms.items.push_back(std::move(form));

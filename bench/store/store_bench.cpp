@@ -23,8 +23,8 @@ class Scratch {
 public:
     Scratch() {
         const char* work = std::getenv("VORN_BENCH_WORK");
-        std::string pattern = ((work ? fs::path(work) : fs::temp_directory_path()) /
-                               "vorn-store-bench-XXXXXX").string();
+        std::string pattern =
+            ((work ? fs::path(work) : fs::temp_directory_path()) / "vorn-store-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         path_ = pattern;
     }

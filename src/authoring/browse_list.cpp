@@ -2,7 +2,6 @@
 
 #include "platform/ascii_case.h"
 
-
 namespace vorn::authoring {
 
 namespace {
@@ -13,8 +12,8 @@ bool beginsWithNoCase(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
-BrowseList::BrowseList(std::string id, std::string title, store::KeyedFile& file, int key,
-                       std::vector<Column> columns, int sortField, bool selectMode)
+BrowseList::BrowseList(std::string id, std::string title, store::KeyedFile& file, int key, std::vector<Column> columns,
+                       int sortField, bool selectMode)
     : FormModel(std::move(id), std::move(title)),
       file_(file),
       key_(key),

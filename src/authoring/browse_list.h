@@ -26,9 +26,9 @@ public:
     // list has none. By default: "add", "change", "delete", "select" (only when picking),
     // and a double-click or Ctrl+Enter presses "select" when picking, else "change".
     struct Actions {
-        std::string insert;  // the Insert key, and the frame's "Insert a new Record"
-        std::string remove;  // the Delete key
-        std::string open;    // double-click and Ctrl+Enter on a row
+        std::string insert;             // the Insert key, and the frame's "Insert a new Record"
+        std::string remove;             // the Delete key
+        std::string open;               // double-click and Ctrl+Enter on a row
         std::vector<std::string> menu;  // the right-click menu, in order
     };
 
@@ -62,8 +62,8 @@ public:
 
 protected:
     // `sortField` is the field the locator searches.
-    BrowseList(std::string id, std::string title, store::KeyedFile&, int key, std::vector<Column>,
-               int sortField, bool selectMode);
+    BrowseList(std::string id, std::string title, store::KeyedFile&, int key, std::vector<Column>, int sortField,
+               bool selectMode);
 
     // Adds a button that needs a highlighted record: disabled while the list is empty.
     DialogItem& addRecordButton(DialogItem);
@@ -94,6 +94,5 @@ private:
     std::vector<std::string> recordButtons_;
     Actions actions_;
 };
-
 
 }  // namespace vorn::authoring

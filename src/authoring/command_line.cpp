@@ -91,8 +91,10 @@ std::string CommandTable::usage() const {
         std::string words;
         for (const std::string& word : command.words) words += (words.empty() ? "" : " ") + word;
         std::string line = "  " + words + (command.usage.empty() ? "" : " " + command.usage);
-        if (line.size() < 44) line.resize(44, ' ');
-        else line += "\n" + std::string(44, ' ');
+        if (line.size() < 44)
+            line.resize(44, ' ');
+        else
+            line += "\n" + std::string(44, ' ');
         text += line + command.summary + "\n";
     }
     return text;

@@ -55,9 +55,9 @@ std::optional<bool> parseArguments(CLI::App&, const std::vector<std::string>& ar
 CommandTable projectManagerCommands();
 
 // The commands of each area, added to the table.
-void addProjectCommands(CommandTable&);    // project …, language …, tool …; the -p selector
-void addFileCommands(CommandTable&);       // file …
-void addDisketteCommands(CommandTable&);   // disk …, path …, layout, check, convert16, lfn-to-sfn
-void addBuildCommands(CommandTable&);      // stats, build-scripts, make
+void addProjectCommands(CommandTable&);   // project …, language …, tool …; the -p selector
+void addFileCommands(CommandTable&);      // file …
+void addDisketteCommands(CommandTable&);  // disk …, path …, layout, check, convert16, lfn-to-sfn
+void addBuildCommands(CommandTable&);     // stats, build-scripts, make
 
 }  // namespace vorn::authoring

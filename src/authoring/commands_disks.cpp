@@ -34,9 +34,9 @@ std::unique_ptr<NumberedList> open(Workspace& workspace) {
     return std::make_unique<List>(workspace);
 }
 
-const NumberedCommand kDisk{disketteKind(), "disk", "diskette", "--label", false, open<DisketteForm>,
+const NumberedCommand kDisk{disketteKind(),    "disk", "diskette", "--label", false, open<DisketteForm>,
                             open<DisketteList>};
-const NumberedCommand kPath{targetPathKind(), "path", "target path", "--name", true, open<TargetPathForm>,
+const NumberedCommand kPath{targetPathKind(),    "path", "target path", "--name", true, open<TargetPathForm>,
                             open<TargetPathList>};
 
 bool fail(const std::string& command, const std::string& reason) {
@@ -64,8 +64,7 @@ bool findNumbered(Workspace& workspace, const NumberedKind& kind, std::int64_t n
 // form refuses one.
 bool applyOptions(NumberedForm& form, const std::string& command, const std::optional<std::string>& number,
                   const std::optional<std::string>& text, std::string_view textOption) {
-    if (number && !form.set("number", *number))
-        return fail(command, "--number takes a number of 1 to 3 digits");
+    if (number && !form.set("number", *number)) return fail(command, "--number takes a number of 1 to 3 digits");
     if (text && !form.set("text", *text)) {
         return fail(command, std::string(textOption) + " is not taken by destination 1, which is always " +
                                  std::string(kDefaultDestination));
@@ -119,7 +118,8 @@ bool setCommand(const NumberedCommand& command, Workspace& workspace, const std:
     if (auto done = parseArguments(app, args)) return *done;
     if (!workspace.requireProject()) return false;
     store::FileUse use((workspace.*command.kind.file)());
-    if (!findNumbered(workspace, command.kind, number)) return fail(name, "there is no number " + std::to_string(number));
+    if (!findNumbered(workspace, command.kind, number))
+        return fail(name, "there is no number " + std::to_string(number));
     std::unique_ptr<NumberedForm> form = command.openForm(workspace, NumberedForm::Mode::Change);
     if (!applyOptions(*form, name, newNumber, text, command.textOption)) return false;
     return confirm(*form);
@@ -133,7 +133,8 @@ bool deleteCommand(const NumberedCommand& command, Workspace& workspace, const s
     if (auto done = parseArguments(app, args)) return *done;
     if (!workspace.requireProject()) return false;
     store::FileUse use((workspace.*command.kind.file)());
-    if (!findNumbered(workspace, command.kind, number)) return fail(name, "there is no number " + std::to_string(number));
+    if (!findNumbered(workspace, command.kind, number))
+        return fail(name, "there is no number " + std::to_string(number));
     return deleteNumbered(workspace, command.kind);
 }
 
@@ -170,7 +171,7 @@ bool layoutCommand(Workspace& workspace, const std::vector<std::string>& args) {
 // A command without arguments that runs one batch command.
 CommandHandler batch(std::string name, std::string summary, bool (*run)(Workspace&)) {
     return [name = std::move(name), summary = std::move(summary), run](Workspace& workspace,
-                                                                        const std::vector<std::string>& args) {
+                                                                       const std::vector<std::string>& args) {
         CLI::App app(summary, name);
         if (auto done = parseArguments(app, args)) return *done;
         return run(workspace);

@@ -62,7 +62,8 @@ bool addDirectoryCommand(Workspace& workspace, const std::vector<std::string>& a
     if (auto done = parseArguments(app, args)) return *done;
     if (!workspace.requireProject()) return false;
     std::error_code error;
-    if (!fs::is_directory(dos::resolve(directory), error)) return fail("file add-dir", "no such directory: " + directory);
+    if (!fs::is_directory(dos::resolve(directory), error))
+        return fail("file add-dir", "no such directory: " + directory);
     FastFileFor fastFile(workspace, noFast);
     return importDirectory(workspace, directory);
 }
@@ -165,7 +166,7 @@ bool applySetOptions(SourceFileForm& form, const SetOptions& options) {
            type(options.unzippedSize, "unzippedSize", "--unzipped-size") &&
            type(options.patchName, "patchName", "--patch-name") &&
            (!options.lfn || (reachable(form, "lfn") ? form.tickLongFileNames(*options.lfn == "on")
-                                                     : fail(command, "--lfn applies to W32 projects only"))) &&
+                                                    : fail(command, "--lfn applies to W32 projects only"))) &&
            type(options.longName, "longName", "--long-name");
 }
 

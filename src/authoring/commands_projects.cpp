@@ -90,9 +90,7 @@ public:
     bool text(std::string_view option, std::string_view key, const std::string& value) {
         return offered(option, key) && form_.set(key, value);
     }
-    bool tick(std::string_view option, std::string_view key) {
-        return offered(option, key) && form_.set(key, "on");
-    }
+    bool tick(std::string_view option, std::string_view key) { return offered(option, key) && form_.set(key, "on"); }
     bool target(const std::string& os) {
         if (!offered("--target", os)) return false;
         // "Reset?" answered No keeps the target, as in the window.
@@ -119,8 +117,8 @@ bool configureProject(Workspace& workspace, const Args& args, ProjectAction acti
     const bool adding = action == ProjectAction::New;
     CLI::App app(adding ? "Creates a project and makes it current" : "Changes a project and makes it current",
                  adding ? "project new" : "project reconfigure");
-    std::string name, target = "W32", description, dir, drive, group, language, installer, masterDrive,
-                      uninstallText, configFiles;
+    std::string name, target = "W32", description, dir, drive, group, language, installer, masterDrive, uninstallText,
+                      configFiles;
     app.add_option("NAME", name)->required();
     CLI::Option* targetOption =
         app.add_option("--target", target, "Target OS")->check(CLI::IsMember({"DOS", "W16", "W32", "OS2"}));
@@ -155,23 +153,40 @@ bool configureProject(Workspace& workspace, const Args& args, ProjectAction acti
         if (!ok) break;
         const std::string flag = option->get_name();
         if (flag == "NAME" || (adding && option == targetOption)) continue;
-        if (flag == "--target") ok = apply.target(target);
-        else if (flag == "--description") ok = apply.text(flag, "description", description);
-        else if (flag == "--dir") ok = apply.text(flag, "directory", dir);
-        else if (flag == "--drive") ok = apply.text(flag, "installdrive", drive);
-        else if (flag == "--group") ok = apply.text(flag, "shellgroup", group);
-        else if (flag == "--language") form.typeLanguage(language);
-        else if (flag == "--installer") ok = apply.tick(flag, installer);
-        else if (flag == "--master-drive") ok = apply.text(flag, "masterdrive", masterDrive);
-        else if (flag == "--uninstall") ok = apply.tick(flag, "uninstall");
-        else if (flag == "--uninstall-text") ok = apply.text(flag, "uninstalltext", uninstallText);
-        else if (flag == "--enhanced") ok = apply.tick(flag, "enhanced");
-        else if (flag == "--dos-patch") ok = apply.tick(flag, "patcher");
-        else if (flag == "--dos-rebuild") ok = apply.tick(flag, "rebuilder");
-        else if (flag == "--dos-unzip") ok = apply.tick(flag, "unzipper");
-        else if (flag == "--dos-dirpurge") ok = apply.tick(flag, "dirpurge");
-        else if (flag == "--config-files") ok = apply.configFiles(configFiles);
-        else if (flag == "--autoexec") ok = apply.tick(flag, "autoexec");
+        if (flag == "--target")
+            ok = apply.target(target);
+        else if (flag == "--description")
+            ok = apply.text(flag, "description", description);
+        else if (flag == "--dir")
+            ok = apply.text(flag, "directory", dir);
+        else if (flag == "--drive")
+            ok = apply.text(flag, "installdrive", drive);
+        else if (flag == "--group")
+            ok = apply.text(flag, "shellgroup", group);
+        else if (flag == "--language")
+            form.typeLanguage(language);
+        else if (flag == "--installer")
+            ok = apply.tick(flag, installer);
+        else if (flag == "--master-drive")
+            ok = apply.text(flag, "masterdrive", masterDrive);
+        else if (flag == "--uninstall")
+            ok = apply.tick(flag, "uninstall");
+        else if (flag == "--uninstall-text")
+            ok = apply.text(flag, "uninstalltext", uninstallText);
+        else if (flag == "--enhanced")
+            ok = apply.tick(flag, "enhanced");
+        else if (flag == "--dos-patch")
+            ok = apply.tick(flag, "patcher");
+        else if (flag == "--dos-rebuild")
+            ok = apply.tick(flag, "rebuilder");
+        else if (flag == "--dos-unzip")
+            ok = apply.tick(flag, "unzipper");
+        else if (flag == "--dos-dirpurge")
+            ok = apply.tick(flag, "dirpurge");
+        else if (flag == "--config-files")
+            ok = apply.configFiles(configFiles);
+        else if (flag == "--autoexec")
+            ok = apply.tick(flag, "autoexec");
     }
     if (!ok) return false;
     form.ok();

@@ -14,8 +14,7 @@ namespace {
 constexpr std::int64_t kCompressFrom = 2001;
 
 // The Windows and OS/2 rows: what the two families share, and where they part.
-FileDefaults sectionedTargetDefaults(std::string_view extension, std::string_view base, bool windows,
-                                     bool enhanced) {
+FileDefaults sectionedTargetDefaults(std::string_view extension, std::string_view base, bool windows, bool enhanced) {
     FileDefaults row;
     const std::string shellText(base);
     if (extension == "EXE") {

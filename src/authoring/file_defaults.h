@@ -16,7 +16,7 @@ struct FoundFile {
     std::string shortName;  // 8.3 form in capitals
     std::string directory;  // DOS form, without the trailing backslash
     std::int64_t size = 0;
-    std::string longName;   // the long name, or the short name when there is none
+    std::string longName;  // the long name, or the short name when there is none
 };
 
 // The MULTSETF record a found file starts as: name, path, size, no diskette or destination,

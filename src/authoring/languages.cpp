@@ -86,8 +86,8 @@ platform::Dialog::Reaction LanguageList::onChange() {
 platform::Dialog::Reaction LanguageList::onDelete() {
     if (!readHighlighted()) return Reaction::Stay;
     store::Error error = store::Error::None;
-    store::DeleteResult result = store::deleteUnlessReferenced(
-        file(), tgt::TLANG, {workspace_.projects(), prj::LANGKEY, prj::TLANG}, error);
+    store::DeleteResult result =
+        store::deleteUnlessReferenced(file(), tgt::TLANG, {workspace_.projects(), prj::LANGKEY, prj::TLANG}, error);
     if (result == store::DeleteResult::Failed)
         ui().message(store::messages::deleteOperationError(store::describe(error), file().label()));
     refresh();

@@ -77,8 +77,7 @@ bool deleteNumbered(Workspace& workspace, const NumberedKind& kind) {
 
 NumberedForm::NumberedForm(Workspace& workspace, const NumberedKind& kind, Mode mode)
     : RecordForm(std::string(mode == Mode::Add ? kind.addTitle : kind.changeTitle),
-                 std::string(mode == Mode::Add ? kind.addTitle : kind.changeTitle),
-                 (workspace.*kind.file)().layout()),
+                 std::string(mode == Mode::Add ? kind.addTitle : kind.changeTitle), (workspace.*kind.file)().layout()),
       workspace_(workspace),
       kind_(kind),
       mode_(mode) {
@@ -100,9 +99,7 @@ void NumberedForm::enter(std::string_view key) {
     if (key == textKey()) enterText();
 }
 
-std::int64_t NumberedForm::number() const {
-    return std::strtoll(fieldValue(kind_.numberField).c_str(), nullptr, 10);
-}
+std::int64_t NumberedForm::number() const { return std::strtoll(fieldValue(kind_.numberField).c_str(), nullptr, 10); }
 
 bool NumberedForm::onSet(DialogItem& changed) {
     if (changed.key == numberKey()) return isNumberText(changed.value);
@@ -124,11 +121,8 @@ platform::Dialog::Reaction NumberedForm::ok() {
             saved_ = true;
             workspace_.project().DiskSpaceKb = 0;
             return Reaction::Close;
-        case SaveOutcome::Stay:
-            return Reaction::Stay;
-        case SaveOutcome::Failed:
-            abandon();
-            return Reaction::Close;
+        case SaveOutcome::Stay: return Reaction::Stay;
+        case SaveOutcome::Failed: abandon(); return Reaction::Close;
     }
     return Reaction::Stay;
 }
@@ -141,8 +135,7 @@ SaveOutcome NumberedForm::putBackCascading() {
     for (;;) {
         Error error = store::putBackRenumbering(file, kind_.numberField, from, childLink(workspace_, kind_));
         switch (error) {
-            case Error::None:
-                return SaveOutcome::Saved;
+            case Error::None: return SaveOutcome::Saved;
             case Error::ChangedByAnotherStation:
                 ui().message(messages::recordWasNotUpdated());
                 file.reget(file.position(kind_.key));
@@ -152,8 +145,7 @@ SaveOutcome NumberedForm::putBackCascading() {
             case Error::DuplicateKey:
                 ui().message(messages::duplicateKeyError(kind_.duplicateKeyName));
                 return SaveOutcome::Stay;
-            default:
-                break;
+            default: break;
         }
         ui().message(messages::updateOperationError(store::describe(error), file.label()));
         switch (ui().message(messages::recordUpdateErrorChanging())) {

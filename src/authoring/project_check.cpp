@@ -47,13 +47,14 @@ std::vector<platform::Message> findingMessages(const CurrentProject& project, co
                                 "Some Files Have Been Set For Zip, Rbz, Pat, or Fin - Enhanced Version Of The "
                                 "Installer Is Required"));
     if (dos && found.unzipUsed && !project.unzip)
-        shown.push_back(finding("Option Not Checked", "Files Have Been Set Zip or Rbz - Please Check the Unzipper Option"));
+        shown.push_back(
+            finding("Option Not Checked", "Files Have Been Set Zip or Rbz - Please Check the Unzipper Option"));
     if (dos && found.patchUsed && !project.patch)
         shown.push_back(finding("Patch Mismatch Error",
                                 "Some Files Have Been Set For Patching - Reconfigure Project Check Patch Option"));
     if (dos && found.rebuildUsed && !project.rebuild)
-        shown.push_back(
-            finding("Option Not Checked", "Some Files Have Been Set For Fin or Rbz - Please Check the Rebuilder Option"));
+        shown.push_back(finding("Option Not Checked",
+                                "Some Files Have Been Set For Fin or Rbz - Please Check the Rebuilder Option"));
     if (dos && found.shellOnlyUsed)
         shown.push_back(finding("Non Dos Option", "Some Files Have Been Set For Sho - Please Correct"));
     const bool w32 = project.targetOs == "W32";

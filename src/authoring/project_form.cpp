@@ -28,7 +28,7 @@ constexpr std::array<TargetRules, 4> kTargets{{
 }};
 constexpr std::array<std::string_view, 4> kInstallerNames{"Install.exe", "Setup16.exe", "Setup.exe", "Setup32.exe"};
 // The DOS options, cleared and hidden for the other targets.
-constexpr std::array<std::string_view, 6> kDosOptions{"dirpurge", "patcher", "rebuilder",
+constexpr std::array<std::string_view, 6> kDosOptions{"dirpurge", "patcher",   "rebuilder",
                                                       "unzipper", "configsys", "autoexec"};
 constexpr std::array<std::string_view, 2> kWindowsOptions{"enhanced", "uninstall"};
 
@@ -202,8 +202,7 @@ bool ProjectForm::onSet(DialogItem& changed) {
     if (changed.key == "uninstall") {
         showItem("uninstalltext", changed.value == "on");
     } else if (changed.key == "configsys") {
-        if (changed.value == "on" && std::strtol(value("files").c_str(), nullptr, 10) == 0)
-            item("files")->value = "30";
+        if (changed.value == "on" && std::strtol(value("files").c_str(), nullptr, 10) == 0) item("files")->value = "30";
         showItem("files", changed.value == "on");
     } else if (changed.key == "language" && !languageLeavingReported_) {
         onLanguageLeft();
@@ -278,9 +277,7 @@ SaveOutcome ProjectForm::save() {
             outcome = putBackRecord(projects);
             if (outcome == SaveOutcome::Stay) load(projects.record());
             break;
-        case ProjectAction::Delete:
-            outcome = deleteRecord(projects) ? SaveOutcome::Saved : SaveOutcome::Failed;
-            break;
+        case ProjectAction::Delete: outcome = deleteRecord(projects) ? SaveOutcome::Saved : SaveOutcome::Failed; break;
     }
     saved_ = outcome == SaveOutcome::Saved;
     return outcome;
@@ -291,9 +288,7 @@ void ProjectForm::afterSave() {
     std::string name(record.text(prj::PRJNAME));
     switch (action_) {
         case ProjectAction::New:
-        case ProjectAction::Reconfigure:
-            workspace_.makeCurrent(record);
-            break;
+        case ProjectAction::Reconfigure: workspace_.makeCurrent(record); break;
         case ProjectAction::Copy:
             workspace_.makeCurrent(record);
             copyProjectFiles(sourceProject_, name);

@@ -18,8 +18,8 @@ enum class ProjectAction { New, Reconfigure, Delete, Copy };
 // What one target OS offers in the form.
 struct TargetRules {
     std::string_view os;
-    bool dos;                      // the six DOS options instead of the Windows ones
-    std::string_view installer;    // the installer name the choice sets
+    bool dos;                    // the six DOS options instead of the Windows ones
+    std::string_view installer;  // the installer name the choice sets
     std::string_view disabledInstaller;
 };
 // The rules of "DOS", "W16", "W32" or "OS2"; null for any other text.
@@ -83,8 +83,8 @@ private:
     store::FileUse projects_;
     store::FileUse languages_;
     ProjectAction action_;
-    std::string targetOs_;      // the target the form shows options for
-    std::string sourceProject_; // Copy: the project copied
+    std::string targetOs_;       // the target the form shows options for
+    std::string sourceProject_;  // Copy: the project copied
     bool saved_ = false;
     bool languageLeavingReported_ = false;
 };

@@ -11,9 +11,10 @@ namespace prj = store::prj;
 using platform::ui;
 
 ProjectManager::ProjectManager(Workspace& workspace)
-    : BrowseList("Project Manager", "Install Projects", workspace.projects(), prj::UNIQPRJ,
-                 {{"TOS", prj::PINSTALLER}, {"TL", prj::TLANG}, {"Name", prj::PRJNAME}, {"Description", prj::DESCRIPTION}},
-                 prj::PRJNAME, false),
+    : BrowseList(
+          "Project Manager", "Install Projects", workspace.projects(), prj::UNIQPRJ,
+          {{"TOS", prj::PINSTALLER}, {"TL", prj::TLANG}, {"Name", prj::PRJNAME}, {"Description", prj::DESCRIPTION}},
+          prj::PRJNAME, false),
       workspace_(workspace),
       projects_(workspace.projects()) {
     add(platform::buttonItem("new", "&New"));
@@ -23,7 +24,9 @@ ProjectManager::ProjectManager(Workspace& workspace)
     addRecordButton(platform::buttonItem("delete", "&Delete"));
     add(platform::cancelButtonItem("close", "&Main menu"));
     addHelpButton("help", "&Help", "Project Manager");
-    setActions({.insert = "new", .remove = "delete", .open = "reconfigure",
+    setActions({.insert = "new",
+                .remove = "delete",
+                .open = "reconfigure",
                 .menu = {"select", "new", "reconfigure", "delete"}});
     refresh();
 }
@@ -59,13 +62,9 @@ platform::Dialog::Reaction ProjectManager::openOnHighlighted(ProjectAction actio
     return Reaction::Stay;
 }
 
-platform::Dialog::Reaction ProjectManager::reconfigure() {
-    return openOnHighlighted(ProjectAction::Reconfigure);
-}
+platform::Dialog::Reaction ProjectManager::reconfigure() { return openOnHighlighted(ProjectAction::Reconfigure); }
 
-platform::Dialog::Reaction ProjectManager::remove() {
-    return openOnHighlighted(ProjectAction::Delete);
-}
+platform::Dialog::Reaction ProjectManager::remove() { return openOnHighlighted(ProjectAction::Delete); }
 
 platform::Dialog::Reaction ProjectManager::copy() {
     CopyProjectDialog dialog;

@@ -35,9 +35,7 @@ DialogItem& RecordForm::addField(DialogItem item, int field) {
     return add(std::move(item));
 }
 
-void RecordForm::bindRadioGroup(std::string group, int field) {
-    bindings_.push_back({field, std::move(group), true});
-}
+void RecordForm::bindRadioGroup(std::string group, int field) { bindings_.push_back({field, std::move(group), true}); }
 
 std::string RecordForm::keyOf(int field) const {
     for (const Binding& binding : bindings_)
@@ -118,9 +116,7 @@ std::vector<std::string> RecordForm::snapshot() const {
     return values;
 }
 
-platform::Answer RecordForm::askUpdateCancelled() {
-    return platform::ui().message(store::messages::updateCancelled());
-}
+platform::Answer RecordForm::askUpdateCancelled() { return platform::ui().message(store::messages::updateCancelled()); }
 
 bool RecordForm::changed() const { return snapshot() != loaded_; }
 

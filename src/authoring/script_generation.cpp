@@ -111,8 +111,8 @@ bool withinReaderLimits(const ScriptFile& script) {
     if (!error || (!script.sectioned && error.line == 0)) return true;
     const std::string name(script.name);
     if (error.line == 0) {
-        platform::message("OOPS!", name + " would be longer than the 20,480 bytes its reader takes in.  " +
-                                       "No script was written.");
+        platform::message(
+            "OOPS!", name + " would be longer than the 20,480 bytes its reader takes in.  " + "No script was written.");
     } else {
         platform::message("OOPS!", name + " line " + std::to_string(error.line) +
                                        " would be longer than the 99 characters its reader takes:\n" +
@@ -204,7 +204,7 @@ scripts::DiskBuilderScript fullDiskBuilderScript(const CurrentProject& project, 
     for (const store::Record& file : records.files) {
         if (!isShipped(file)) continue;
         script.components.push_back({text(file, msf::FPATH) + "\\" + text(file, msf::FNAME), text(file, msf::DNAME),
-                                      text(file, msf::FSTATUS), number(file, msf::FDISK)});
+                                     text(file, msf::FSTATUS), number(file, msf::FDISK)});
     }
     return script;
 }
@@ -260,7 +260,8 @@ scripts::DosInstallerScript dosInstallerScript(const CurrentProject& project, co
     if (std::atoi(project.configSys.c_str()) != 0) script.configFiles = static_cast<std::uint16_t>(project.filesValue);
     for (const store::Record& destination : records.destinations) {
         const auto destinationNumber = destination.number(msp::FDSET);
-        if (destinationNumber != 0 && destinationNumber != 1) script.directories.push_back(text(destination, msp::DESTNAME));
+        if (destinationNumber != 0 && destinationNumber != 1)
+            script.directories.push_back(text(destination, msp::DESTNAME));
     }
     for (const store::Record& file : records.files) {
         if (!isInstalled(file)) continue;
@@ -292,8 +293,9 @@ bool writeScripts(Workspace& workspace, const std::vector<ScriptFile>& scriptFil
         fs::rename(temporary, final, ec);
         if (ec) {
             discard();
-            platform::ui().message(store::messages::fileAccessError(
-                homeFileName(workspace.homeDos(), final.filename().string()), store::describe(store::Error::DiskError)));
+            platform::ui().message(
+                store::messages::fileAccessError(homeFileName(workspace.homeDos(), final.filename().string()),
+                                                 store::describe(store::Error::DiskError)));
             return false;
         }
     }
@@ -352,13 +354,13 @@ BuildOutcome buildScripts(Workspace& workspace) {
 
     const ProjectRecords records = readProjectRecords(workspace);
     std::vector<ScriptFile> scriptFiles;
-    scriptFiles.push_back({kDiskBuilderScript,
-                           scripts::writeDiskBuilderScript(fullDiskBuilderScript(project, workspace.homeDos(), records),
-                                                           stamp)});
+    scriptFiles.push_back(
+        {kDiskBuilderScript,
+         scripts::writeDiskBuilderScript(fullDiskBuilderScript(project, workspace.homeDos(), records), stamp)});
     if (project.isDos())
-        scriptFiles.push_back(
-            {kInstallerScript, scripts::writeDosInstallerScript(dosInstallerScript(project, records, *statistics)),
-             false});
+        scriptFiles.push_back({kInstallerScript,
+                               scripts::writeDosInstallerScript(dosInstallerScript(project, records, *statistics)),
+                               false});
     else
         scriptFiles.push_back(
             {kInstallerScript, scripts::writeInstallerScript(installerScript(project, records, *statistics), stamp)});

@@ -115,14 +115,9 @@ ImportResult addSourceDirectory(Workspace& workspace, std::string_view directory
                 ++result.added;
                 if (progress) progress->setStatus("count", std::to_string(result.added));
                 break;
-            case AddOutcome::Duplicate:
-                result.duplicateMet = true;
-                break;
-            case AddOutcome::Failed:
-                result.failed = true;
-                break;
-            default:
-                break;
+            case AddOutcome::Duplicate: result.duplicateMet = true; break;
+            case AddOutcome::Failed: result.failed = true; break;
+            default: break;
         }
         if (result.failed || (progress && progress->pump())) break;
     }

@@ -19,10 +19,10 @@ inline constexpr std::string_view kNonDuplicatesAdded = "Non Duplicate Files In 
 
 enum class AddOutcome {
     Added,
-    Duplicate,   // the project already has the file (same directory and name)
-    Empty,       // zero length: never added
-    Missing,     // no such file
-    Failed,      // refused by the store or too long a path, with a message shown
+    Duplicate,  // the project already has the file (same directory and name)
+    Empty,      // zero length: never added
+    Missing,    // no such file
+    Failed,     // refused by the store or too long a path, with a message shown
 };
 
 // Adds the file at `path` (DOS or host form). Needs a selected project.

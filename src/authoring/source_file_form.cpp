@@ -122,12 +122,12 @@ void SourceFileForm::loadRecord(const store::Record& record) {
     if (radioChoice("instruction").empty()) keptInstruction_ = std::string(record.text(msf::FILEPROMPT));
     diskLabel_ = std::string(record.text(msf::DISKLABEL));
     destinationName_ = std::string(record.text(msf::DESTNAME));
-    item("diskLabel")->value = numberedText(workspace_.diskettes(), msd::FDISK_NUM, msd::FDISK,
-                                            record.number(msf::FDISK), msd::DISKLABEL)
-                                   .value_or("");
-    item("destinationName")->value = numberedText(workspace_.targetPaths(), msp::FDSET_KEY, msp::FDSET,
-                                                  record.number(msf::FDSET), msp::DESTNAME)
-                                         .value_or("");
+    item("diskLabel")->value =
+        numberedText(workspace_.diskettes(), msd::FDISK_NUM, msd::FDISK, record.number(msf::FDISK), msd::DISKLABEL)
+            .value_or("");
+    item("destinationName")->value =
+        numberedText(workspace_.targetPaths(), msp::FDSET_KEY, msp::FDSET, record.number(msf::FDSET), msp::DESTNAME)
+            .value_or("");
     applyOpeningRules();
 }
 
@@ -407,8 +407,8 @@ bool SourceFileForm::numbersFoundInTheirFiles() {
         const std::int64_t number = numberOf(value(check.key));
         if (number == 0 || numberedText(check.file, check.fileKey, check.numberField, number, check.textField))
             continue;
-        platform::ui().message(store::messages::fieldContentsError(
-            store::multsetfLayout().fields[check.field].name, check.file.label()));
+        platform::ui().message(
+            store::messages::fieldContentsError(store::multsetfLayout().fields[check.field].name, check.file.label()));
         focus_ = check.key;
         return false;
     }

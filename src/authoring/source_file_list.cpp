@@ -34,7 +34,8 @@ const PanelItem kPanelItems[] = {
     {"panel.overwrite", " Overwrite:", &SourceFilePanel::overwrite},
     {"panel.parameters", "Parameters", &SourceFilePanel::parameters},
     {"panel.shellText", "", &SourceFilePanel::shellText},
-    {"panel.unzippedSize", "Unzipped File Size:", &SourceFilePanel::unzippedSize, "group.rebuild", "Rebuild\\Unzip\\LFN"},
+    {"panel.unzippedSize", "Unzipped File Size:", &SourceFilePanel::unzippedSize, "group.rebuild",
+     "Rebuild\\Unzip\\LFN"},
     {"panel.patchName", "Rbz Xrb Pat Fin Destination File Name", &SourceFilePanel::patchName},
     {"panel.lfn", "W32 Only Long File Name", &SourceFilePanel::longFileNames},
     {"panel.longName", "", &SourceFilePanel::longName},
@@ -83,12 +84,12 @@ SourceFilePanel SourceFileList::panel() {
     if (!readHighlighted()) return panel;
     const store::Record record = file().record();
     panel.diskName = record.text(msf::DNAME);
-    panel.diskLabel = numberedText(workspace_.diskettes(), msd::FDISK_NUM, msd::FDISK, record.number(msf::FDISK),
-                                   msd::DISKLABEL)
-                          .value_or("");
-    panel.installTo = numberedText(workspace_.targetPaths(), msp::FDSET_KEY, msp::FDSET, record.number(msf::FDSET),
-                                   msp::DESTNAME)
-                          .value_or("");
+    panel.diskLabel =
+        numberedText(workspace_.diskettes(), msd::FDISK_NUM, msd::FDISK, record.number(msf::FDISK), msd::DISKLABEL)
+            .value_or("");
+    panel.installTo =
+        numberedText(workspace_.targetPaths(), msp::FDSET_KEY, msp::FDSET, record.number(msf::FDSET), msp::DESTNAME)
+            .value_or("");
     panel.estimatedSize = store::fieldText(record, msf::DSIZE);
     panel.builderInstruction = record.text(msf::FSTATUS);
     panel.fileType = record.text(msf::FTYTPE);
@@ -136,16 +137,19 @@ void SourceFileList::subAdd() {
     showPanel();
 }
 
-void SourceFileList::setFastFile(bool on) {
-    set("fastFile", on ? "on" : "off");
-}
+void SourceFileList::setFastFile(bool on) { set("fastFile", on ? "on" : "off"); }
 
 platform::Dialog::Reaction SourceFileList::onPress(const DialogItem& button) {
-    if (button.key == "change" || button.key == "list") change();
-    else if (button.key == "delete") remove();
-    else if (button.key == "addFile") addFile();
-    else if (button.key == "subAdd") subAdd();
-    else return BrowseList::onPress(button);
+    if (button.key == "change" || button.key == "list")
+        change();
+    else if (button.key == "delete")
+        remove();
+    else if (button.key == "addFile")
+        addFile();
+    else if (button.key == "subAdd")
+        subAdd();
+    else
+        return BrowseList::onPress(button);
     return Reaction::Stay;
 }
 

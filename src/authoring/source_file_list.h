@@ -27,9 +27,9 @@ struct SourceFilePanel {
     std::string shellTextLabel;      // by the project's target
     std::string shellText;
     // "Rebuild\Unzip\LFN"
-    std::string unzippedSize;     // "Unzipped File Size:"
-    std::string patchName;        // "Rbz Xrb Pat Fin Destination File Name"
-    std::string longFileNames;    // "W32 Only Long File Name": "1" or "0"
+    std::string unzippedSize;   // "Unzipped File Size:"
+    std::string patchName;      // "Rbz Xrb Pat Fin Destination File Name"
+    std::string longFileNames;  // "W32 Only Long File Name": "1" or "0"
     std::string longName;
     // "Statistics"
     std::string path;  // "PATH"

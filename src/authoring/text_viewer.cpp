@@ -153,8 +153,7 @@ bool TextViewer::load(const fs::path& file) {
     std::string line;
     if (status == store::Error::None) status = in.next(line);
     if (status == store::Error::RecordNotFound) {
-        platform::message(kLoadErrorCaption, "The file you've requested contains no text.", Buttons::Ok,
-                          Icon::Warning);
+        platform::message(kLoadErrorCaption, "The file you've requested contains no text.", Buttons::Ok, Icon::Warning);
         return true;
     }
     if (status != store::Error::None) {

@@ -16,9 +16,9 @@ namespace vorn::authoring {
 
 using platform::DialogItem;
 
-inline constexpr std::size_t kViewerLineWidth = 255;    // longer lines are cut
-inline constexpr std::size_t kViewerNameShown = 79;     // characters of the name shown
-inline constexpr std::size_t kLoadTickBytes = 20000;    // read at least this much per tick
+inline constexpr std::size_t kViewerLineWidth = 255;  // longer lines are cut
+inline constexpr std::size_t kViewerNameShown = 79;   // characters of the name shown
+inline constexpr std::size_t kLoadTickBytes = 20000;  // read at least this much per tick
 inline constexpr int kSearchTextWidth = 20;
 inline constexpr std::string_view kViewerHelpTopic = "Text File Viewer";
 

@@ -42,15 +42,9 @@ void Workspace::removeScripts() const {
     fs::remove(homeFile(kDiskBuilderScript), error);
 }
 
-fs::path Workspace::sourceFilePath(std::string_view project) const {
-    return homeFile(std::string(project) + ".SRC");
-}
-fs::path Workspace::diskettePath(std::string_view project) const {
-    return homeFile(std::string(project) + ".DSK");
-}
-fs::path Workspace::targetPathPath(std::string_view project) const {
-    return homeFile(std::string(project) + ".TGT");
-}
+fs::path Workspace::sourceFilePath(std::string_view project) const { return homeFile(std::string(project) + ".SRC"); }
+fs::path Workspace::diskettePath(std::string_view project) const { return homeFile(std::string(project) + ".DSK"); }
+fs::path Workspace::targetPathPath(std::string_view project) const { return homeFile(std::string(project) + ".TGT"); }
 
 void Workspace::closeProjectFiles() {
     sourceFiles_.reset();

@@ -65,9 +65,9 @@ public:
     fs::path targetPathPath(std::string_view project) const;
 
     // State kept for the run.
-    bool fastFile = true;                // added files take the extension defaults
-    std::string lastAddDirectory;        // where the add-file dialog starts
-    std::string builtScriptsProject;     // the project whose scripts were last built
+    bool fastFile = true;             // added files take the extension defaults
+    std::string lastAddDirectory;     // where the add-file dialog starts
+    std::string builtScriptsProject;  // the project whose scripts were last built
 
 private:
     void closeProjectFiles();

@@ -152,8 +152,7 @@ ArchiveReader::Reference ArchiveReader::reference() {
         slots_.push_back(Slot{true, ref.className, nullptr});
     } else {
         const std::uint32_t index = value & ~kBigClassTag;
-        if (index >= slots_.size() || !slots_[index].isClass)
-            throw ArchiveError("reference to an unknown class");
+        if (index >= slots_.size() || !slots_[index].isClass) throw ArchiveError("reference to an unknown class");
         ref.className = slots_[index].className;
     }
     ref.kind = Reference::Kind::New;

@@ -74,7 +74,7 @@ public:
     // What a reference names.
     struct Reference {
         enum class Kind { Null, New, Earlier } kind = Kind::Null;
-        std::string className;   // New and Earlier: the object's class
+        std::string className;         // New and Earlier: the object's class
         const void* object = nullptr;  // Earlier: the object registered for it
     };
     // Reads an object reference. For a New one the caller creates the object, registers it

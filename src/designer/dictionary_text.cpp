@@ -14,16 +14,11 @@ struct DataType {
     const char* editMask;
 };
 constexpr DataType kDataTypes[] = {
-    {"A - Any Character", "8", "xxxxxxxx"},
-    {"B - Numeric literal", "8", "99999999"},
-    {"C - Alphabetic", "8", "aaaaaaaa"},
-    {"D - Double Precision Floating Point", "8", "z,zzz,zz9.99"},
-    {"I - Short Integer", "2", "zzzz9"},
-    {"L - Long Integer", "4", "zzzzzzzzz9"},
-    {"M - Money", "8", "$zzz,zzz,zz9.99-"},
-    {"N - Generic Numeric", "8", "z,zzz,zz9.99"},
-    {"P - Alpha Numeric", "8", "xxxxxxxx"},
-    {"R - Floating Point", "4", "z,zz9.99"},
+    {"A - Any Character", "8", "xxxxxxxx"}, {"B - Numeric literal", "8", "99999999"},
+    {"C - Alphabetic", "8", "aaaaaaaa"},    {"D - Double Precision Floating Point", "8", "z,zzz,zz9.99"},
+    {"I - Short Integer", "2", "zzzz9"},    {"L - Long Integer", "4", "zzzzzzzzz9"},
+    {"M - Money", "8", "$zzz,zzz,zz9.99-"}, {"N - Generic Numeric", "8", "z,zzz,zz9.99"},
+    {"P - Alpha Numeric", "8", "xxxxxxxx"}, {"R - Floating Point", "4", "z,zz9.99"},
     {"T - Date", "8", "MM-DD-YYYY"},
 };
 
@@ -77,8 +72,8 @@ bool dataTypeDefaults(std::string_view dataType, std::string& bytes, std::string
 
 std::string dictionaryText(const CDict& dict) {
     std::string out;
-    line(out, "Corvin Dictionary: " + dict.name + "," + dict.description + "," +
-                  std::to_string(dict.fields.size()) + "," + std::to_string(dict.reserved));
+    line(out, "Corvin Dictionary: " + dict.name + "," + dict.description + "," + std::to_string(dict.fields.size()) +
+                  "," + std::to_string(dict.reserved));
     for (const auto& f : dict.fields)
         for (const std::string* text : {&f->name, &f->description, &f->dataType, &f->bytes, &f->editMask})
             line(out, *text);
@@ -87,8 +82,8 @@ std::string dictionaryText(const CDict& dict) {
 
 std::string tableText(const CTable& table) {
     std::string out;
-    line(out, "Corvin Table: " + table.name + "," + table.description + "," + table.dataSource + "," +
-                  table.tableType + "," + std::to_string(table.fields.size()));
+    line(out, "Corvin Table: " + table.name + "," + table.description + "," + table.dataSource + "," + table.tableType +
+                  "," + std::to_string(table.fields.size()));
     for (const auto& f : table.fields)
         for (const std::string* text : {&f->field.name, &f->field.description, &f->field.dataType, &f->key})
             line(out, *text);
@@ -136,9 +131,7 @@ bool exportDictionary(const std::filesystem::path& path, const CDict& dict) {
     return writeText(path, dictionaryText(dict));
 }
 
-bool exportTable(const std::filesystem::path& path, const CTable& table) {
-    return writeText(path, tableText(table));
-}
+bool exportTable(const std::filesystem::path& path, const CTable& table) { return writeText(path, tableText(table)); }
 
 bool importDictionary(const std::filesystem::path& path, CDict& dict, const AskYesNo& ask) {
     auto text = readDesignerFile(path);

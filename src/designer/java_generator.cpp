@@ -8,12 +8,13 @@ namespace vorn::designer {
 namespace {
 
 constexpr std::array<const char*, 44> kActionNames = {
-    "ABS", "ADDRECORD", "BOTTOM", "CAT", "CBINSERT", "CLEAR", "CLOSEFORM", "DELETERECORD", "DIFF",
-    "EXIT", "FIND", "FINDKEY", "HIDE", "ISBLANK", "ISEMPTY", "LBINSERT", "LENGTH", "LOCATE",
-    "LOOPSOUND", "MAX", "MIN", "NEXTRECORD", "OPENURL", "PAUSEANIMATION", "PLAYANIMATION",
-    "PREVRECORD", "PRODUCT", "QUOTIENT", "SELECTFORM", "SELECTINDEX", "SETCAPTION", "SETFOCUS",
-    "SETVALUE", "SHOW", "STARTANIMATION", "STARTSOUND", "STOPANIMATION", "STOPSOUND",
-    "STRINGCOMPARE", "ADD", "TOP", "UPDATERECORD", "USERFUNCTION", "GETFOCUS"};
+    "ABS",          "ADDRECORD",     "BOTTOM",         "CAT",           "CBINSERT",   "CLEAR",   "CLOSEFORM",
+    "DELETERECORD", "DIFF",          "EXIT",           "FIND",          "FINDKEY",    "HIDE",    "ISBLANK",
+    "ISEMPTY",      "LBINSERT",      "LENGTH",         "LOCATE",        "LOOPSOUND",  "MAX",     "MIN",
+    "NEXTRECORD",   "OPENURL",       "PAUSEANIMATION", "PLAYANIMATION", "PREVRECORD", "PRODUCT", "QUOTIENT",
+    "SELECTFORM",   "SELECTINDEX",   "SETCAPTION",     "SETFOCUS",      "SETVALUE",   "SHOW",    "STARTANIMATION",
+    "STARTSOUND",   "STOPANIMATION", "STOPSOUND",      "STRINGCOMPARE", "ADD",        "TOP",     "UPDATERECORD",
+    "USERFUNCTION", "GETFOCUS"};
 
 constexpr std::array<const char*, 6> kOperators = {"!=", "< ", "<=", "==", "> ", ">="};
 
@@ -68,7 +69,9 @@ void renderNodes(const std::vector<std::unique_ptr<CEventItem>>& nodes, const st
 class Generator {
 public:
     explicit Generator(const CProject& project)
-        : project_(project), p_(project.name()), applet_(project.setting.kind == 1),
+        : project_(project),
+          p_(project.name()),
+          applet_(project.setting.kind == 1),
           main_(project.forms.items.empty() ? nullptr : project.forms.items.front().get()),
           m_(main_ ? main_->name() : std::string()) {}
 
@@ -102,7 +105,9 @@ public:
 
 private:
     bool isMain(const CFormData& form) const { return &form == main_; }
-    const CMenuData* menu() const { return project_.menus.items.empty() ? nullptr : project_.menus.items.front().get(); }
+    const CMenuData* menu() const {
+        return project_.menus.items.empty() ? nullptr : project_.menus.items.front().get();
+    }
 
     void frameClass(const CFormData& form) {
         const std::string& f = form.name();
@@ -174,96 +179,97 @@ private:
         bool addLine = true;
         std::string after;
         switch (c.kind) {
-        case ControlKind::Button: {
-            const auto& d = std::get<ButtonData>(c.block);
-            const std::string img = d.graphic ? p_ + "App." + v + "Image" : "null";
-            // The colour is left open: the line's own close, ") );", ends it.
-            const std::string colourOpen = colour(d.colour).substr(0, colour(d.colour).size() - 1);
-            args = place + ", " + quoted(c.common.caption) + ", 1, " + img + ", " + state + ", " + colourOpen;
-            close = ") );\n";
-            break;
-        }
-        case ControlKind::CheckBox:
-            args = place + ", " + quoted(c.common.caption) + ", " + state;
-            break;
-        case ControlKind::ComboBox:
-            args = place + ", " + state;
-            after = addItems(v, std::get<ComboBoxData>(c.block).entries);
-            break;
-        case ControlKind::ListBox:
-            args = place + ", 5, false, " + state;
-            after = addItems(v, std::get<ListBoxData>(c.block).entries);
-            break;
-        case ControlKind::RadioButton:
-            args = place + ", " + quoted(c.common.caption) + ", " + std::get<RadioButtonData>(c.block).groupName +
-                   "Group, true, " + state;
-            break;
-        case ControlKind::GroupBox:
-            args = place + ", " + quoted(c.common.caption) + ", 1, Color.black, " + colour(form.background) + ", " + state;
-            addLine = false;
-            break;
-        case ControlKind::Line: {
-            const auto& d = std::get<LineData>(c.block);
-            args = x + ", " + y + ", " + std::to_string(c.x + c.cx) + ", " + std::to_string(c.y + c.cy) + ", 0, " +
-                   std::to_string(d.thickness + 1) + ", " + colour(d.colour) + ", " + vis;
-            addLine = false;
-            break;
-        }
-        case ControlKind::Rectangle:
-        case ControlKind::Ellipse: {
-            const auto& d = std::get<ShapeData>(c.block);
-            args = place + ", false, " + flag(c.kind == ControlKind::Ellipse) + ", " + flag(d.fillStyle == 1) + ", " +
-                   std::to_string(d.thickness + 1) + ", " + colour(d.borderColour) + ", " + colour(d.fillColour) + ", " +
-                   flag(d.border) + ", " + vis;
-            addLine = false;
-            break;
-        }
-        case ControlKind::Graphic: {
-            const auto& d = std::get<GraphicData>(c.block);
-            const std::string img = d.imagePath.empty() ? "null" : p_ + "App." + v + "Image";
-            args = place + ", 1, " + img + ", " + state + ", " + flag(d.scaleImage);
-            break;
-        }
-        case ControlKind::Animation: {
-            const auto& d = std::get<AnimationData>(c.block);
-            const std::string loop = v + "ImageLoop";
-            const std::string n = std::to_string(d.images.size());
-            out_ += "\t\tImage " + loop + "[];\n";
-            out_ += "\t\t" + loop + " = new Image[" + n + "];\n";
-            for (std::size_t i = 0; i < d.images.size(); ++i)
-                if (!d.images[i].empty())
-                    out_ += "\t\t" + loop + "[" + std::to_string(i) + "] = " + p_ + "App." + v + "Image" + std::to_string(i) + ";\n";
-            args = place + ", " + vis + ", " + flag(d.repeat) + ", true, " + std::to_string(static_cast<std::uint32_t>(d.delay)) +
-                   ", " + loop + ", " + n;
-            break;
-        }
-        case ControlKind::FieldEdit: {
-            const auto& d = std::get<FieldEditData>(c.block);
-            args = place + ", " + quoted(v) + ", " + quoted(d.editMask) + ", " + state + ", " + flag(d.readOnly) + ", " +
-                   std::to_string(d.bytes) + ", " + quoted(d.link.field.dataType);
-            break;
-        }
-        case ControlKind::StaticText: {
-            const auto& d = std::get<StaticTextData>(c.block);
-            const LogFont& f = d.font;
-            args = place + ", " + textArguments(f.pitchAndFamily, d.fontSize, f.weight, f.italic, f.underline) + ", " +
-                   quoted(d.text) + ", " + colour(d.textColour) + ", " + colour(form.background) + ", " + flag(d.border) + ", " +
-                   colour(d.textColour) + ", " + vis + ", " + std::to_string(d.horizontalAlignment) + ", " +
-                   std::to_string(d.verticalAlignment);
-            addLine = false;
-            break;
-        }
-        case ControlKind::MultiStatic: {
-            const auto& d = std::get<MultiStaticData>(c.block);
-            const auto& b = d.font.bytes;
-            args = place + ", " +
-                   textArguments(b[LogFontBytes::kPitchAndFamily], d.fontSize, d.font.weight(), b[LogFontBytes::kItalic],
-                                 b[LogFontBytes::kUnderline]) +
-                   ", " + quoted(escapedText(d.text)) + ", " + colour(d.textColour) + ", " + colour(form.background) + ", " +
-                   flag(d.border) + ", " + colour(d.textColour) + ", " + vis + ", " + std::to_string(d.alignment);
-            addLine = false;
-            break;
-        }
+            case ControlKind::Button: {
+                const auto& d = std::get<ButtonData>(c.block);
+                const std::string img = d.graphic ? p_ + "App." + v + "Image" : "null";
+                // The colour is left open: the line's own close, ") );", ends it.
+                const std::string colourOpen = colour(d.colour).substr(0, colour(d.colour).size() - 1);
+                args = place + ", " + quoted(c.common.caption) + ", 1, " + img + ", " + state + ", " + colourOpen;
+                close = ") );\n";
+                break;
+            }
+            case ControlKind::CheckBox: args = place + ", " + quoted(c.common.caption) + ", " + state; break;
+            case ControlKind::ComboBox:
+                args = place + ", " + state;
+                after = addItems(v, std::get<ComboBoxData>(c.block).entries);
+                break;
+            case ControlKind::ListBox:
+                args = place + ", 5, false, " + state;
+                after = addItems(v, std::get<ListBoxData>(c.block).entries);
+                break;
+            case ControlKind::RadioButton:
+                args = place + ", " + quoted(c.common.caption) + ", " + std::get<RadioButtonData>(c.block).groupName +
+                       "Group, true, " + state;
+                break;
+            case ControlKind::GroupBox:
+                args = place + ", " + quoted(c.common.caption) + ", 1, Color.black, " + colour(form.background) + ", " +
+                       state;
+                addLine = false;
+                break;
+            case ControlKind::Line: {
+                const auto& d = std::get<LineData>(c.block);
+                args = x + ", " + y + ", " + std::to_string(c.x + c.cx) + ", " + std::to_string(c.y + c.cy) + ", 0, " +
+                       std::to_string(d.thickness + 1) + ", " + colour(d.colour) + ", " + vis;
+                addLine = false;
+                break;
+            }
+            case ControlKind::Rectangle:
+            case ControlKind::Ellipse: {
+                const auto& d = std::get<ShapeData>(c.block);
+                args = place + ", false, " + flag(c.kind == ControlKind::Ellipse) + ", " + flag(d.fillStyle == 1) +
+                       ", " + std::to_string(d.thickness + 1) + ", " + colour(d.borderColour) + ", " +
+                       colour(d.fillColour) + ", " + flag(d.border) + ", " + vis;
+                addLine = false;
+                break;
+            }
+            case ControlKind::Graphic: {
+                const auto& d = std::get<GraphicData>(c.block);
+                const std::string img = d.imagePath.empty() ? "null" : p_ + "App." + v + "Image";
+                args = place + ", 1, " + img + ", " + state + ", " + flag(d.scaleImage);
+                break;
+            }
+            case ControlKind::Animation: {
+                const auto& d = std::get<AnimationData>(c.block);
+                const std::string loop = v + "ImageLoop";
+                const std::string n = std::to_string(d.images.size());
+                out_ += "\t\tImage " + loop + "[];\n";
+                out_ += "\t\t" + loop + " = new Image[" + n + "];\n";
+                for (std::size_t i = 0; i < d.images.size(); ++i)
+                    if (!d.images[i].empty())
+                        out_ += "\t\t" + loop + "[" + std::to_string(i) + "] = " + p_ + "App." + v + "Image" +
+                                std::to_string(i) + ";\n";
+                args = place + ", " + vis + ", " + flag(d.repeat) + ", true, " +
+                       std::to_string(static_cast<std::uint32_t>(d.delay)) + ", " + loop + ", " + n;
+                break;
+            }
+            case ControlKind::FieldEdit: {
+                const auto& d = std::get<FieldEditData>(c.block);
+                args = place + ", " + quoted(v) + ", " + quoted(d.editMask) + ", " + state + ", " + flag(d.readOnly) +
+                       ", " + std::to_string(d.bytes) + ", " + quoted(d.link.field.dataType);
+                break;
+            }
+            case ControlKind::StaticText: {
+                const auto& d = std::get<StaticTextData>(c.block);
+                const LogFont& f = d.font;
+                args = place + ", " + textArguments(f.pitchAndFamily, d.fontSize, f.weight, f.italic, f.underline) +
+                       ", " + quoted(d.text) + ", " + colour(d.textColour) + ", " + colour(form.background) + ", " +
+                       flag(d.border) + ", " + colour(d.textColour) + ", " + vis + ", " +
+                       std::to_string(d.horizontalAlignment) + ", " + std::to_string(d.verticalAlignment);
+                addLine = false;
+                break;
+            }
+            case ControlKind::MultiStatic: {
+                const auto& d = std::get<MultiStaticData>(c.block);
+                const auto& b = d.font.bytes;
+                args = place + ", " +
+                       textArguments(b[LogFontBytes::kPitchAndFamily], d.fontSize, d.font.weight(),
+                                     b[LogFontBytes::kItalic], b[LogFontBytes::kUnderline]) +
+                       ", " + quoted(escapedText(d.text)) + ", " + colour(d.textColour) + ", " +
+                       colour(form.background) + ", " + flag(d.border) + ", " + colour(d.textColour) + ", " + vis +
+                       ", " + std::to_string(d.alignment);
+                addLine = false;
+                break;
+            }
         }
         out_ += "\t\t" + v + " = new " + kindInfo(c.kind).javaClass + "(" + args + close;
         if (addLine) out_ += "\t\tCFBack.add(" + v + ");\n";
@@ -316,16 +322,15 @@ private:
             if (v.empty()) continue;
             out_ += "\t\tif(" + v + ".bVisible == true)\n";
             switch (c->kind) {
-            case ControlKind::StaticText:
-            case ControlKind::MultiStatic:
-            case ControlKind::GroupBox:
-            case ControlKind::Line:
-            case ControlKind::Rectangle:
-            case ControlKind::Ellipse:
-                out_ += "\t\t\t" + v + ".paint( CFBack.getGraphics() );\n";
-                break;
-            default:
-                out_ += "\t\t\t" + v + ".reshape(" + v + ".xPos, " + v + ".yPos, " + v + ".Width, " + v + ".Height);\n";
+                case ControlKind::StaticText:
+                case ControlKind::MultiStatic:
+                case ControlKind::GroupBox:
+                case ControlKind::Line:
+                case ControlKind::Rectangle:
+                case ControlKind::Ellipse: out_ += "\t\t\t" + v + ".paint( CFBack.getGraphics() );\n"; break;
+                default:
+                    out_ +=
+                        "\t\t\t" + v + ".reshape(" + v + ".xPos, " + v + ".yPos, " + v + ".Width, " + v + ".Height);\n";
             }
         }
         out_ += "\n\t}\n\n";
@@ -351,8 +356,9 @@ private:
         for (const auto& c : form.controls)
             if (c->kind == ControlKind::Button) out_ += "\t\t\t" + c->common.tagId + ".bMouseDown = false;\n";
         out_ += "\t\t}\n\n";
-        out_ += "\t\tif( evt.target instanceof CVTextField )\n\t\t{\n\t\t\tif( evt.id == CVEvent.SELCHANGE )\n"
-                "\t\t\t\tevt.id = Event.KEY_PRESS;\n\t\t}\n\n";
+        out_ +=
+            "\t\tif( evt.target instanceof CVTextField )\n\t\t{\n\t\t\tif( evt.id == CVEvent.SELCHANGE )\n"
+            "\t\t\t\tevt.id = Event.KEY_PRESS;\n\t\t}\n\n";
         if (const auto& tree = form.common.events) {
             for (const auto& event : tree->children) {
                 const char* id = eventId(event->text);
@@ -393,7 +399,8 @@ private:
         if (item.separator && item.children.empty()) {
             out_ += "\t\tm" + parent + ".addSeparator();\n";
         } else if (item.children.empty()) {
-            out_ += "\t\tm" + item.name + (topLevel ? " = new Menu( \"" : " = new MenuItem( \"") + item.caption + "\" );\n";
+            out_ +=
+                "\t\tm" + item.name + (topLevel ? " = new Menu( \"" : " = new MenuItem( \"") + item.caption + "\" );\n";
             out_ += "\t\tm" + parent + ".add( m" + item.name + " );\n";
         } else {
             out_ += "\t\tm" + item.name + " = new Menu( \"" + item.caption + "\" );\n";
@@ -446,7 +453,8 @@ private:
                     out_ += "\tpublic static Image " + v + "Image;\n";
                 if (auto* d = std::get_if<AnimationData>(&c->block))
                     for (std::size_t i = 0; i < d->images.size(); ++i)
-                        if (!d->images[i].empty()) out_ += "\tpublic static Image " + v + "Image" + std::to_string(i) + ";\n";
+                        if (!d->images[i].empty())
+                            out_ += "\tpublic static Image " + v + "Image" + std::to_string(i) + ";\n";
             }
             out_ += "\n";
         }
@@ -458,7 +466,8 @@ private:
         for (const auto& table : project_.tables.items) {
             const char* cls = table->tableType == "jdbc-odbc bridge" ? "CVJODB" : "CVTextDB";
             out_ += std::string("\tpublic static ") + cls + " " + table->name + ";\n\n";
-            for (const auto& f : table->fields) out_ += "\tpublic static CVDBField " + table->name + "_" + f->field.name + ";\n";
+            for (const auto& f : table->fields)
+                out_ += "\tpublic static CVDBField " + table->name + "_" + f->field.name + ";\n";
         }
         out_ += "\n";
     }
@@ -489,7 +498,8 @@ private:
                         if (d->images[i].empty()) continue;
                         const std::string target = v + "Image" + std::to_string(i);
                         out_ += "\t\t" + target +
-                                (applet_ ? " = getImage(" + p_ + "Url, \"images/" : std::string(" = toolkit.getImage(\"images/")) +
+                                (applet_ ? " = getImage(" + p_ + "Url, \"images/"
+                                         : std::string(" = toolkit.getImage(\"images/")) +
                                 fileName(d->images[i]) + "\");\n";
                         files_.push_back({d->images[i], ReferencedFile::Folder::Images});
                     }
@@ -527,8 +537,8 @@ private:
             for (std::size_t i = 0; i < table->fields.size(); ++i) {
                 const CField& f = table->fields[i]->field;
                 const std::string at = t + ".Field[" + std::to_string(i) + "]";
-                out_ += "\t\t" + at + " = new CVDBField(\"" + f.name + "\", \"" + f.description + "\", \"" + f.dataType +
-                        "\", \"" + table->fields[i]->key + "\");\n";
+                out_ += "\t\t" + at + " = new CVDBField(\"" + f.name + "\", \"" + f.description + "\", \"" +
+                        f.dataType + "\", \"" + table->fields[i]->key + "\");\n";
                 out_ += "\t\t" + t + "_" + f.name + " = " + at + ";\n";
             }
         }
@@ -588,7 +598,8 @@ std::string translateLine(const CodeContext& context, std::string line, const st
     const std::string& p = project.name();
     const std::string m = project.forms.items.empty() ? std::string() : project.forms.items.front()->name();
 
-    for (const char* name : kActionNames) replaceAll(line, std::string(name) + "(", std::string("CVFunctions.") + name + "(");
+    for (const char* name : kActionNames)
+        replaceAll(line, std::string(name) + "(", std::string("CVFunctions.") + name + "(");
 
     // Object references: ~name, the name ending at ".", "," or ")".
     if (contains(line, "SELECTINDEX")) {
@@ -638,16 +649,16 @@ std::string translateLine(const CodeContext& context, std::string line, const st
             const std::string audio = p + "App." + p + "Audio";
             const std::string tail = indent + line.substr(0, a + 1) + audio + line.substr(b);
             if (contains(line, "STARTSOUND") || contains(line, "LOOPSOUND"))
-                line = audio + " = " + p + "App." + m + ".getAudioClip( " + p + "App." + p + "Url, \"Audio/" + fileName(arg) +
-                       "\" );\n\n" + tail;
+                line = audio + " = " + p + "App." + m + ".getAudioClip( " + p + "App." + p + "Url, \"Audio/" +
+                       fileName(arg) + "\" );\n\n" + tail;
             else
                 line = "if( " + audio + " != null )\n\t" + tail;
         }
     } else if (contains(line, "ADDRECORD") || contains(line, "DELETERECORD") || contains(line, "UPDATERECORD") ||
                contains(line, "TOP(") || contains(line, "PREVRECORD") || contains(line, "NEXTRECORD") ||
                contains(line, "BOTTOM(")) {
-        line = arg + ".SaveOldRecord();\n" + indent + p + "App." + m + "Form_UpdateTableFromLinks();\n" + indent + line +
-               "\n" + indent + p + "App." + m + "Form_UpdateTableToLinks();";
+        line = arg + ".SaveOldRecord();\n" + indent + p + "App." + m + "Form_UpdateTableFromLinks();\n" + indent +
+               line + "\n" + indent + p + "App." + m + "Form_UpdateTableToLinks();";
     } else if (contains(line, "LOCATE(") || contains(line, "FIND(") || contains(line, "FINDKEY(")) {
         line = p + "App." + m + "Form_UpdateTableFromLinks();\n" + indent + line + "\n" + indent + p + "App." + m +
                "Form_UpdateTableToLinks();";
@@ -669,9 +680,11 @@ std::string generateHtml(const CProject& project) {
     const CFormData* main = project.forms.items.empty() ? nullptr : project.forms.items.front().get();
     const std::string w = main ? std::to_string(main->width) : "0";
     const std::string h = main ? std::to_string(main->height) : "0";
-    return "<HTML>\n\n" "<HEAD>\n\n" "<TITLE>\n" + p + "\n" + "</TITLE>\n\n" + "</HEAD>\n\n" + "<BODY>\n\n" +
-           "<APPLET CODE=" + p + "App.class WIDTH=" + w + " HEIGHT=" + h + ">\n" + "</APPLET>\n\n" + "</BODY>\n\n" +
-           "</HTML>\n";
+    return "<HTML>\n\n"
+           "<HEAD>\n\n"
+           "<TITLE>\n" +
+           p + "\n" + "</TITLE>\n\n" + "</HEAD>\n\n" + "<BODY>\n\n" + "<APPLET CODE=" + p + "App.class WIDTH=" + w +
+           " HEIGHT=" + h + ">\n" + "</APPLET>\n\n" + "</BODY>\n\n" + "</HTML>\n";
 }
 
 }  // namespace vorn::designer

@@ -63,20 +63,20 @@ const KindInfo kKinds[kControlKinds] = {
 
 ControlBlock defaultBlock(ControlKind kind) {
     switch (kind) {
-    case ControlKind::FieldEdit: return FieldEditData{};
-    case ControlKind::MultiStatic: return MultiStaticData{};
-    case ControlKind::Button: return ButtonData{};
-    case ControlKind::StaticText: return StaticTextData{};
-    case ControlKind::RadioButton: return RadioButtonData{};
-    case ControlKind::CheckBox:
-    case ControlKind::GroupBox: return NoData{};
-    case ControlKind::ListBox: return ListBoxData{};
-    case ControlKind::ComboBox: return ComboBoxData{};
-    case ControlKind::Graphic: return GraphicData{};
-    case ControlKind::Animation: return AnimationData{};
-    case ControlKind::Line: return LineData{};
-    case ControlKind::Rectangle:
-    case ControlKind::Ellipse: return ShapeData{};
+        case ControlKind::FieldEdit: return FieldEditData{};
+        case ControlKind::MultiStatic: return MultiStaticData{};
+        case ControlKind::Button: return ButtonData{};
+        case ControlKind::StaticText: return StaticTextData{};
+        case ControlKind::RadioButton: return RadioButtonData{};
+        case ControlKind::CheckBox:
+        case ControlKind::GroupBox: return NoData{};
+        case ControlKind::ListBox: return ListBoxData{};
+        case ControlKind::ComboBox: return ComboBoxData{};
+        case ControlKind::Graphic: return GraphicData{};
+        case ControlKind::Animation: return AnimationData{};
+        case ControlKind::Line: return LineData{};
+        case ControlKind::Rectangle:
+        case ControlKind::Ellipse: return ShapeData{};
     }
     return NoData{};
 }
@@ -114,9 +114,7 @@ CFormData::CFormData() {
     common.caption = "Form";
 }
 
-CDict* CProject::dictionary() const {
-    return dictionaries.items.empty() ? nullptr : dictionaries.items.front().get();
-}
+CDict* CProject::dictionary() const { return dictionaries.items.empty() ? nullptr : dictionaries.items.front().get(); }
 
 std::unique_ptr<CProject> newProject(CSystemSetting setting) {
     auto project = std::make_unique<CProject>();

@@ -39,8 +39,8 @@ enum EventMask : unsigned {
     Initialize = 1u << 4,
     Close = 1u << 5,
 };
-inline constexpr std::array<const char*, 6> kEventNames = {
-    "Selection Change", "Validation", "Click", "Double Click", "Initialize", "Close"};
+inline constexpr std::array<const char*, 6> kEventNames = {"Selection Change", "Validation", "Click",
+                                                           "Double Click",     "Initialize", "Close"};
 // A new tree: a root with one event node per event in the mask, in kEventNames order.
 std::unique_ptr<CEventItem> newEventTree(unsigned mask);
 
@@ -89,24 +89,35 @@ struct CCtrlData {
 // The font as its fields are stored one by one (static text).
 struct LogFont {
     std::int32_t height = 0, width = 0, escapement = 0, orientation = 0, weight = 0;
-    std::uint8_t italic = 0, underline = 0, strikeOut = 0, charSet = 0, outPrecision = 0,
-                 clipPrecision = 0, quality = 0, pitchAndFamily = 0;
+    std::uint8_t italic = 0, underline = 0, strikeOut = 0, charSet = 0, outPrecision = 0, clipPrecision = 0,
+                 quality = 0, pitchAndFamily = 0;
     std::string faceName = "System";
 };
 // The 60 bytes of a font record (multi-lined static), with the field offsets the
 // generator reads.
 struct LogFontBytes {
     static constexpr std::size_t kSize = 60;
-    static constexpr std::size_t kWeight = 16, kItalic = 20, kUnderline = 21, kPitchAndFamily = 27,
-                                 kFaceName = 28;
+    static constexpr std::size_t kWeight = 16, kItalic = 20, kUnderline = 21, kPitchAndFamily = 27, kFaceName = 28;
     std::array<std::uint8_t, kSize> bytes{};
     LogFontBytes();
     std::int32_t weight() const;
 };
 
 enum class ControlKind : std::uint16_t {
-    FieldEdit = 1, MultiStatic, Button, StaticText, RadioButton, CheckBox, ListBox, ComboBox,
-    GroupBox, Graphic, Animation, Line, Rectangle, Ellipse,
+    FieldEdit = 1,
+    MultiStatic,
+    Button,
+    StaticText,
+    RadioButton,
+    CheckBox,
+    ListBox,
+    ComboBox,
+    GroupBox,
+    Graphic,
+    Animation,
+    Line,
+    Rectangle,
+    Ellipse,
 };
 inline constexpr int kControlKinds = 14;
 
@@ -189,9 +200,8 @@ struct ShapeData {  // rectangle and ellipse
     std::int32_t fillStyle = 0;  // 0 filled, 1 clear
 };
 
-using ControlBlock = std::variant<FieldEditData, MultiStaticData, ButtonData, StaticTextData,
-                                  RadioButtonData, NoData, ListBoxData, ComboBoxData, GraphicData,
-                                  AnimationData, LineData, ShapeData>;
+using ControlBlock = std::variant<FieldEditData, MultiStaticData, ButtonData, StaticTextData, RadioButtonData, NoData,
+                                  ListBoxData, ComboBoxData, GraphicData, AnimationData, LineData, ShapeData>;
 
 // A placed control: its record with the common block and the block of its kind.
 struct Control {
@@ -235,8 +245,7 @@ struct CFormData {
 
 struct CMenuHeader {
     std::string name = "New Menu";
-    std::string description, designer, corporation, city, country, zip, telephone, createDate,
-        lastDate;
+    std::string description, designer, corporation, city, country, zip, telephone, createDate, lastDate;
 };
 
 struct CMenuItem {
@@ -269,12 +278,26 @@ struct CSystemSetting {
     std::string settingName;  // stored in project files only
 };
 
-inline constexpr std::array<const char*, 20> kCodeCinchNames = {
-    "AfterAll", "BeforeAll", "BeginApplet", "BeginFormConstruct", "BeginFormHandleEvent",
-    "BeginFormObjDeclaration", "BeginFormObjDefinition", "BeginFormPaint", "BeginInit",
-    "BeginMain", "Comment", "EndApplet", "EndFormConstruct", "EndFormHandleEvent",
-    "EndFormObjDeclaration", "EndFormObjDefinition", "EndFormPaint", "EndInit", "EndMain",
-    "Import"};
+inline constexpr std::array<const char*, 20> kCodeCinchNames = {"AfterAll",
+                                                                "BeforeAll",
+                                                                "BeginApplet",
+                                                                "BeginFormConstruct",
+                                                                "BeginFormHandleEvent",
+                                                                "BeginFormObjDeclaration",
+                                                                "BeginFormObjDefinition",
+                                                                "BeginFormPaint",
+                                                                "BeginInit",
+                                                                "BeginMain",
+                                                                "Comment",
+                                                                "EndApplet",
+                                                                "EndFormConstruct",
+                                                                "EndFormHandleEvent",
+                                                                "EndFormObjDeclaration",
+                                                                "EndFormObjDefinition",
+                                                                "EndFormPaint",
+                                                                "EndInit",
+                                                                "EndMain",
+                                                                "Import"};
 
 // A named list of the project; the name is empty in every list the designer makes.
 template <typename T>

@@ -84,8 +84,10 @@ std::string withProfileValue(std::string_view text, std::string_view section, st
             continue;
         }
         out += line;
-        if (!line.empty() && line.back() == '\r') out += '\n';
-        else out += "\r\n";
+        if (!line.empty() && line.back() == '\r')
+            out += '\n';
+        else
+            out += "\r\n";
     }
     if (!done) {
         if (!inSection) out += "[" + std::string(section) + "]\r\n";

@@ -26,17 +26,23 @@ public:
         if (out_.reference(&project.codeCinch, "CCorvinCodeCinch"))
             for (const auto& text : project.codeCinch) out_.string(text);
         if (out_.reference(&project.setting, "CSystemSetting")) setting(project.setting, true);
-        list(project.forms, [this](const CFormData& f) { form(f); }, "CFormData");
-        list(project.tables, [this](const CTable& t) { table(t); }, "CTable");
-        list(project.menus, [this](const CMenuData& m) { menu(m); }, "CMenuData");
-        list(project.unused1, [](const Unused&) {}, "");
-        list(project.unused2, [](const Unused&) {}, "");
-        list(project.dictionaries, [this](const CDict& d) { dict(d); }, "CDict");
+        list(
+            project.forms, [this](const CFormData& f) { form(f); }, "CFormData");
+        list(
+            project.tables, [this](const CTable& t) { table(t); }, "CTable");
+        list(
+            project.menus, [this](const CMenuData& m) { menu(m); }, "CMenuData");
+        list(
+            project.unused1, [](const Unused&) {}, "");
+        list(
+            project.unused2, [](const Unused&) {}, "");
+        list(
+            project.dictionaries, [this](const CDict& d) { dict(d); }, "CDict");
     }
 
     void setting(const CSystemSetting& s, bool withSettingName) {
-        for (const std::string* text : {&s.name, &s.codePath, &s.codeEditor, &s.interpreter,
-                                        &s.browser, &s.compiler, &s.compilerFlags})
+        for (const std::string* text :
+             {&s.name, &s.codePath, &s.codeEditor, &s.interpreter, &s.browser, &s.compiler, &s.compilerFlags})
             out_.string(*text);
         out_.int32(s.kind);
         out_.int32(s.multithreaded);
@@ -123,8 +129,8 @@ private:
         out_.int32(d.fontSize);
         const LogFont& f = d.font;
         for (std::int32_t v : {f.height, f.width, f.escapement, f.orientation, f.weight}) out_.int32(v);
-        for (std::uint8_t v : {f.italic, f.underline, f.strikeOut, f.charSet, f.outPrecision,
-                               f.clipPrecision, f.quality, f.pitchAndFamily})
+        for (std::uint8_t v : {f.italic, f.underline, f.strikeOut, f.charSet, f.outPrecision, f.clipPrecision,
+                               f.quality, f.pitchAndFamily})
             out_.byte(v);
         out_.string(f.faceName);
     }
@@ -179,8 +185,7 @@ private:
     }
 
     void table(const CTable& t) {
-        for (const std::string* text : {&t.name, &t.description, &t.dataSource, &t.tableType})
-            out_.string(*text);
+        for (const std::string* text : {&t.name, &t.description, &t.dataSource, &t.tableType}) out_.string(*text);
         out_.count(t.fields.size());
         for (const auto& f : t.fields)
             if (out_.reference(f.get(), "CTableField")) tableField(*f);
@@ -198,8 +203,8 @@ private:
     void menu(const CMenuData& m) {
         if (out_.reference(m.header.get(), "CMenuHeader")) {
             const CMenuHeader& h = *m.header;
-            for (const std::string* text : {&h.name, &h.description, &h.designer, &h.corporation, &h.city,
-                                            &h.country, &h.zip, &h.telephone, &h.createDate, &h.lastDate})
+            for (const std::string* text : {&h.name, &h.description, &h.designer, &h.corporation, &h.city, &h.country,
+                                            &h.zip, &h.telephone, &h.createDate, &h.lastDate})
                 out_.string(*text);
         }
         if (m.root) {
@@ -211,8 +216,8 @@ private:
 
     // Writes `item` (reached from its previous sibling or its parent), then through its
     // next-sibling reference the rest of its chain.
-    void menuItem(const CMenuItem& item, const std::vector<std::unique_ptr<CMenuItem>>* chain,
-                  std::size_t index, const CMenuItem* prev, const CMenuItem* parent) {
+    void menuItem(const CMenuItem& item, const std::vector<std::unique_ptr<CMenuItem>>* chain, std::size_t index,
+                  const CMenuItem* prev, const CMenuItem* parent) {
         if (!out_.reference(&item, "CMenuItem")) return;
         out_.string(item.name);
         out_.string(item.caption);
@@ -240,8 +245,8 @@ private:
             out_.nullReference();
     }
 
-    void eventItem(const CEventItem& node, const std::vector<std::unique_ptr<CEventItem>>* chain,
-                   std::size_t index, const CEventItem* prev, const CEventItem* parent) {
+    void eventItem(const CEventItem& node, const std::vector<std::unique_ptr<CEventItem>>* chain, std::size_t index,
+                   const CEventItem* prev, const CEventItem* parent) {
         if (!out_.reference(&node, "CEventItem")) return;
         out_.string(node.text);
         out_.int32(node.type);
@@ -308,8 +313,8 @@ private:
     }
 
     void setting(CSystemSetting& s, bool withSettingName) {
-        for (std::string* text : {&s.name, &s.codePath, &s.codeEditor, &s.interpreter, &s.browser,
-                                  &s.compiler, &s.compilerFlags})
+        for (std::string* text :
+             {&s.name, &s.codePath, &s.codeEditor, &s.interpreter, &s.browser, &s.compiler, &s.compilerFlags})
             *text = in_.string();
         s.kind = in_.int32();
         s.multithreaded = in_.int32();
@@ -334,7 +339,8 @@ private:
     }
 
     void form(CFormData& f) {
-        for (std::int32_t* v : {&f.showGrid, &f.gridHeight, &f.gridWidth, &f.gridOption, &f.x, &f.y, &f.width, &f.height})
+        for (std::int32_t* v :
+             {&f.showGrid, &f.gridHeight, &f.gridWidth, &f.gridOption, &f.x, &f.y, &f.width, &f.height})
             *v = in_.int32();
         common(f.common);
         f.background = in_.dword();
@@ -409,8 +415,8 @@ private:
         d.fontSize = in_.int32();
         LogFont& f = d.font;
         for (std::int32_t* v : {&f.height, &f.width, &f.escapement, &f.orientation, &f.weight}) *v = in_.int32();
-        for (std::uint8_t* v : {&f.italic, &f.underline, &f.strikeOut, &f.charSet, &f.outPrecision,
-                                &f.clipPrecision, &f.quality, &f.pitchAndFamily})
+        for (std::uint8_t* v : {&f.italic, &f.underline, &f.strikeOut, &f.charSet, &f.outPrecision, &f.clipPrecision,
+                                &f.quality, &f.pitchAndFamily})
             *v = in_.byte();
         f.faceName = in_.string();
     }
@@ -492,8 +498,8 @@ private:
         m.root.reset();
         if (optionalNew("CMenuHeader", [&] { return (m.header = std::make_unique<CMenuHeader>()).get(); })) {
             CMenuHeader& h = *m.header;
-            for (std::string* text : {&h.name, &h.description, &h.designer, &h.corporation, &h.city, &h.country,
-                                      &h.zip, &h.telephone, &h.createDate, &h.lastDate})
+            for (std::string* text : {&h.name, &h.description, &h.designer, &h.corporation, &h.city, &h.country, &h.zip,
+                                      &h.telephone, &h.createDate, &h.lastDate})
                 *text = in_.string();
         }
         std::vector<std::unique_ptr<CMenuItem>> chain;
@@ -522,8 +528,8 @@ private:
         damaged(std::string("damaged ") + what + " tree");
     }
 
-    void menuChain(std::vector<std::unique_ptr<CMenuItem>>& chain, const CMenuItem* prev,
-                   const CMenuItem* parent, int depth) {
+    void menuChain(std::vector<std::unique_ptr<CMenuItem>>& chain, const CMenuItem* prev, const CMenuItem* parent,
+                   int depth) {
         if (depth > kMaxTreeDepth) damaged("menu tree too deep");
         auto item = std::make_unique<CMenuItem>();
         if (!optionalNew("CMenuItem", [&] { return item.get(); })) return;
@@ -532,7 +538,8 @@ private:
         self->name = in_.string();
         self->caption = in_.string();
         self->prompt = in_.string();
-        for (std::int32_t* v : {&self->separator, &self->popup, &self->inactive, &self->checked, &self->grayed, &self->help})
+        for (std::int32_t* v :
+             {&self->separator, &self->popup, &self->inactive, &self->checked, &self->grayed, &self->help})
             *v = in_.int32();
         menuChain(chain, self, parent, depth + 1);
         if (backReference(prev, "menu") != (prev != nullptr)) damaged("damaged menu tree");
@@ -549,8 +556,8 @@ private:
         return chain.empty() ? nullptr : std::move(chain.front());
     }
 
-    void eventChain(std::vector<std::unique_ptr<CEventItem>>& chain, const CEventItem* prev,
-                    const CEventItem* parent, int depth) {
+    void eventChain(std::vector<std::unique_ptr<CEventItem>>& chain, const CEventItem* prev, const CEventItem* parent,
+                    int depth) {
         if (depth > kMaxTreeDepth) damaged("event tree too deep");
         auto node = std::make_unique<CEventItem>();
         if (!optionalNew("CEventItem", [&] { return node.get(); })) return;
@@ -593,7 +600,8 @@ std::string saveProject(const CProject& project) {
 }
 
 Loaded<std::unique_ptr<CProject>> loadProject(std::string_view bytes, ProjectFormat format) {
-    return guarded<std::unique_ptr<CProject>>(bytes, [&](ArchiveReader& in) { return ProjectReader(in, format).project(); });
+    return guarded<std::unique_ptr<CProject>>(bytes,
+                                              [&](ArchiveReader& in) { return ProjectReader(in, format).project(); });
 }
 
 std::string saveSettingsList(const std::vector<CSystemSetting>& settings) {
@@ -607,7 +615,8 @@ std::string saveSettingsList(const std::vector<CSystemSetting>& settings) {
 }
 
 Loaded<std::vector<CSystemSetting>> loadSettingsList(std::string_view bytes) {
-    return guarded<std::vector<CSystemSetting>>(bytes, [](ArchiveReader& in) { return ProjectReader(in, {}).settingsList(); });
+    return guarded<std::vector<CSystemSetting>>(bytes,
+                                                [](ArchiveReader& in) { return ProjectReader(in, {}).settingsList(); });
 }
 
 Loaded<std::string> readDesignerFile(const std::filesystem::path& path) {
@@ -640,11 +649,12 @@ bool writeDesignerFile(const std::filesystem::path& path, std::string_view bytes
         error = "cannot create a file in " + dir.string() + ": " + ec.message();
         return false;
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), temp->stream()) == bytes.size() &&
-                         std::fflush(temp->stream()) == 0;
+    const bool written =
+        std::fwrite(bytes.data(), 1, bytes.size(), temp->stream()) == bytes.size() && std::fflush(temp->stream()) == 0;
     temp->close();
     using std::filesystem::perms;
-    std::filesystem::permissions(temp->path(), perms::owner_read | perms::owner_write | perms::group_read | perms::others_read, ec);
+    std::filesystem::permissions(temp->path(),
+                                 perms::owner_read | perms::owner_write | perms::group_read | perms::others_read, ec);
     if (!written) {
         temp->remove();
         error = "cannot write " + path.string();

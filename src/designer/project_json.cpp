@@ -16,9 +16,9 @@ using Json = nlohmann::ordered_json;
 // counts is the nesting plus the place in the chain, bounded as the file reader bounds it.
 constexpr int kMaxJsonDepth = 4000;
 
-constexpr const char* kKindNames[kControlKinds] = {
-    "fieldEdit", "multiStatic", "button", "staticText", "radioButton", "checkBox", "listBox",
-    "comboBox", "groupBox", "graphic", "animation", "line", "rectangle", "ellipse"};
+constexpr const char* kKindNames[kControlKinds] = {"fieldEdit", "multiStatic", "button",    "staticText", "radioButton",
+                                                   "checkBox",  "listBox",     "comboBox",  "groupBox",   "graphic",
+                                                   "animation", "line",        "rectangle", "ellipse"};
 
 struct JsonError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -29,7 +29,9 @@ struct Out {
     Json& j;
     void operator()(const char* key, const std::string& text) { j[key] = windows1252ToUtf8(text); }
     template <typename Int>
-    void operator()(const char* key, const Int& value) { j[key] = value; }
+    void operator()(const char* key, const Int& value) {
+        j[key] = value;
+    }
 };
 
 // Reads fields from a JSON object; absent members keep their value.
@@ -41,9 +43,7 @@ struct In {
         auto it = j.find(key);
         return it == j.end() ? nullptr : &*it;
     }
-    [[noreturn]] void fail(const char* key, const char* what) const {
-        throw JsonError(path + "." + key + ": " + what);
-    }
+    [[noreturn]] void fail(const char* key, const char* what) const { throw JsonError(path + "." + key + ": " + what); }
     void operator()(const char* key, std::string& text) const {
         const Json* m = member(key);
         if (!m) return;
@@ -187,45 +187,105 @@ void placementFields(V&& v, C& c) {
     v("tabId", c.tabId);
 }
 
-template <typename V> void blockFields(V&& v, FieldEditData& d) {
-    v("readOnly", d.readOnly); v("typeText", d.typeText); v("editMask", d.editMask); v("bytes", d.bytes);
-    v("dataTypeIndex", d.dataTypeIndex); v("linkTable", d.linkTable);
+template <typename V>
+void blockFields(V&& v, FieldEditData& d) {
+    v("readOnly", d.readOnly);
+    v("typeText", d.typeText);
+    v("editMask", d.editMask);
+    v("bytes", d.bytes);
+    v("dataTypeIndex", d.dataTypeIndex);
+    v("linkTable", d.linkTable);
 }
-template <typename V> void blockFields(V&& v, MultiStaticData& d) {
-    v("extra1", d.extra1); v("extra2", d.extra2); v("text", d.text); v("extra3", d.extra3);
-    v("border", d.border); v("alignment", d.alignment); v("textColour", d.textColour); v("fontSize", d.fontSize);
+template <typename V>
+void blockFields(V&& v, MultiStaticData& d) {
+    v("extra1", d.extra1);
+    v("extra2", d.extra2);
+    v("text", d.text);
+    v("extra3", d.extra3);
+    v("border", d.border);
+    v("alignment", d.alignment);
+    v("textColour", d.textColour);
+    v("fontSize", d.fontSize);
 }
-template <typename V> void blockFields(V&& v, ButtonData& d) {
-    v("graphic", d.graphic); v("sound", d.sound); v("colour", d.colour); v("graphicPath", d.graphicPath);
+template <typename V>
+void blockFields(V&& v, ButtonData& d) {
+    v("graphic", d.graphic);
+    v("sound", d.sound);
+    v("colour", d.colour);
+    v("graphicPath", d.graphicPath);
     v("soundPath", d.soundPath);
 }
-template <typename V> void blockFields(V&& v, StaticTextData& d) {
-    v("text", d.text); v("border", d.border); v("horizontalAlignment", d.horizontalAlignment);
-    v("verticalAlignment", d.verticalAlignment); v("textColour", d.textColour); v("fontSize", d.fontSize);
+template <typename V>
+void blockFields(V&& v, StaticTextData& d) {
+    v("text", d.text);
+    v("border", d.border);
+    v("horizontalAlignment", d.horizontalAlignment);
+    v("verticalAlignment", d.verticalAlignment);
+    v("textColour", d.textColour);
+    v("fontSize", d.fontSize);
 }
-template <typename V> void blockFields(V&& v, ListBoxData& d) {
-    v("entries", d.entries); v("horizontalScroll", d.horizontalScroll); v("verticalScroll", d.verticalScroll);
-    v("extra", d.extra); v("linkTable", d.linkTable);
+template <typename V>
+void blockFields(V&& v, ListBoxData& d) {
+    v("entries", d.entries);
+    v("horizontalScroll", d.horizontalScroll);
+    v("verticalScroll", d.verticalScroll);
+    v("extra", d.extra);
+    v("linkTable", d.linkTable);
 }
-template <typename V> void blockFields(V&& v, ComboBoxData& d) {
-    v("entries", d.entries); v("style", d.style); v("verticalScroll", d.verticalScroll);
-    v("extra", d.extra); v("linkTable", d.linkTable);
+template <typename V>
+void blockFields(V&& v, ComboBoxData& d) {
+    v("entries", d.entries);
+    v("style", d.style);
+    v("verticalScroll", d.verticalScroll);
+    v("extra", d.extra);
+    v("linkTable", d.linkTable);
 }
-template <typename V> void blockFields(V&& v, RadioButtonData& d) { v("groupName", d.groupName); }
-template <typename V> void blockFields(V&&, NoData&) {}
-template <typename V> void blockFields(V&& v, GraphicData& d) { v("imagePath", d.imagePath); v("scaleImage", d.scaleImage); }
-template <typename V> void blockFields(V&& v, AnimationData& d) { v("delay", d.delay); v("repeat", d.repeat); }
-template <typename V> void blockFields(V&& v, LineData& d) { v("colour", d.colour); v("thickness", d.thickness); }
-template <typename V> void blockFields(V&& v, ShapeData& d) {
-    v("fillColour", d.fillColour); v("borderColour", d.borderColour); v("border", d.border);
-    v("thickness", d.thickness); v("fillStyle", d.fillStyle);
+template <typename V>
+void blockFields(V&& v, RadioButtonData& d) {
+    v("groupName", d.groupName);
+}
+template <typename V>
+void blockFields(V&&, NoData&) {}
+template <typename V>
+void blockFields(V&& v, GraphicData& d) {
+    v("imagePath", d.imagePath);
+    v("scaleImage", d.scaleImage);
+}
+template <typename V>
+void blockFields(V&& v, AnimationData& d) {
+    v("delay", d.delay);
+    v("repeat", d.repeat);
+}
+template <typename V>
+void blockFields(V&& v, LineData& d) {
+    v("colour", d.colour);
+    v("thickness", d.thickness);
+}
+template <typename V>
+void blockFields(V&& v, ShapeData& d) {
+    v("fillColour", d.fillColour);
+    v("borderColour", d.borderColour);
+    v("border", d.border);
+    v("thickness", d.thickness);
+    v("fillStyle", d.fillStyle);
 }
 
-template <typename V> void fontFields(V&& v, LogFont& f) {
-    v("height", f.height); v("width", f.width); v("escapement", f.escapement); v("orientation", f.orientation);
-    v("weight", f.weight); v("italic", f.italic); v("underline", f.underline); v("strikeOut", f.strikeOut);
-    v("charSet", f.charSet); v("outPrecision", f.outPrecision); v("clipPrecision", f.clipPrecision);
-    v("quality", f.quality); v("pitchAndFamily", f.pitchAndFamily); v("faceName", f.faceName);
+template <typename V>
+void fontFields(V&& v, LogFont& f) {
+    v("height", f.height);
+    v("width", f.width);
+    v("escapement", f.escapement);
+    v("orientation", f.orientation);
+    v("weight", f.weight);
+    v("italic", f.italic);
+    v("underline", f.underline);
+    v("strikeOut", f.strikeOut);
+    v("charSet", f.charSet);
+    v("outPrecision", f.outPrecision);
+    v("clipPrecision", f.clipPrecision);
+    v("quality", f.quality);
+    v("pitchAndFamily", f.pitchAndFamily);
+    v("faceName", f.faceName);
 }
 
 std::string hexBytes(const LogFontBytes& font) {
@@ -274,21 +334,23 @@ Json controlJson(const Control& c) {
     placementFields(Out{j}, c);
     commonFields(Out{j}, c.common);
     j["events"] = eventsJson(c.common.events);
-    std::visit([&](const auto& block) {
-        using B = std::decay_t<decltype(block)>;
-        blockFields(Out{j}, const_cast<B&>(block));
-        if constexpr (std::is_same_v<B, StaticTextData>) {
-            Json font = Json::object();
-            fontFields(Out{font}, const_cast<LogFont&>(block.font));
-            j["font"] = std::move(font);
-        }
-        if constexpr (std::is_same_v<B, MultiStaticData>) j["font"] = hexBytes(block.font);
-        if constexpr (std::is_same_v<B, AnimationData>) {
-            Json images = Json::array();
-            for (const auto& image : block.images) images.push_back(windows1252ToUtf8(image));
-            j["images"] = std::move(images);
-        }
-    }, c.block);
+    std::visit(
+        [&](const auto& block) {
+            using B = std::decay_t<decltype(block)>;
+            blockFields(Out{j}, const_cast<B&>(block));
+            if constexpr (std::is_same_v<B, StaticTextData>) {
+                Json font = Json::object();
+                fontFields(Out{font}, const_cast<LogFont&>(block.font));
+                j["font"] = std::move(font);
+            }
+            if constexpr (std::is_same_v<B, MultiStaticData>) j["font"] = hexBytes(block.font);
+            if constexpr (std::is_same_v<B, AnimationData>) {
+                Json images = Json::array();
+                for (const auto& image : block.images) images.push_back(windows1252ToUtf8(image));
+                j["images"] = std::move(images);
+            }
+        },
+        c.block);
     if (const CTableField* link = c.link()) {
         Json l = Json::object();
         tableFieldFields(Out{l}, *link);
@@ -342,7 +404,8 @@ std::unique_ptr<CMenuItem> menuItemFrom(const In& in, int depth) {
     }
     item->events = eventsFrom(in);
     const In children = in.at("children", Json::value_t::array);
-    for (std::size_t i = 0; i < children.j.size(); ++i) item->children.push_back(menuItemFrom(children.element(i), depth + 1 + static_cast<int>(i)));
+    for (std::size_t i = 0; i < children.j.size(); ++i)
+        item->children.push_back(menuItemFrom(children.element(i), depth + 1 + static_cast<int>(i)));
     return item;
 }
 
@@ -357,40 +420,43 @@ std::unique_ptr<Control> controlFrom(const In& in) {
     placementFields(in, *c);
     commonFields(in, c->common);
     c->common.events = eventsFrom(in);
-    std::visit([&](auto& block) {
-        using B = std::decay_t<decltype(block)>;
-        blockFields(in, block);
-        if constexpr (std::is_same_v<B, StaticTextData>) fontFields(in.at("font", Json::value_t::object), block.font);
-        if constexpr (std::is_same_v<B, MultiStaticData>) {
-            std::string hex;
-            if (const Json* m = in.member("font")) {
-                if (!m->is_string()) in.fail("font", "expected a string of hexadecimal digits");
-                hex = m->get<std::string>();
-                if (hex.size() != 2 * LogFontBytes::kSize) in.fail("font", "expected 60 bytes");
-                for (std::size_t i = 0; i < LogFontBytes::kSize; ++i) {
-                    std::size_t used = 0;
-                    unsigned long value = 0;
-                    try {
-                        value = std::stoul(hex.substr(2 * i, 2), &used, 16);
-                    } catch (const std::exception&) {
-                        used = 0;
+    std::visit(
+        [&](auto& block) {
+            using B = std::decay_t<decltype(block)>;
+            blockFields(in, block);
+            if constexpr (std::is_same_v<B, StaticTextData>)
+                fontFields(in.at("font", Json::value_t::object), block.font);
+            if constexpr (std::is_same_v<B, MultiStaticData>) {
+                std::string hex;
+                if (const Json* m = in.member("font")) {
+                    if (!m->is_string()) in.fail("font", "expected a string of hexadecimal digits");
+                    hex = m->get<std::string>();
+                    if (hex.size() != 2 * LogFontBytes::kSize) in.fail("font", "expected 60 bytes");
+                    for (std::size_t i = 0; i < LogFontBytes::kSize; ++i) {
+                        std::size_t used = 0;
+                        unsigned long value = 0;
+                        try {
+                            value = std::stoul(hex.substr(2 * i, 2), &used, 16);
+                        } catch (const std::exception&) {
+                            used = 0;
+                        }
+                        if (used != 2) in.fail("font", "expected hexadecimal digits");
+                        block.font.bytes[i] = static_cast<std::uint8_t>(value);
                     }
-                    if (used != 2) in.fail("font", "expected hexadecimal digits");
-                    block.font.bytes[i] = static_cast<std::uint8_t>(value);
                 }
             }
-        }
-        if constexpr (std::is_same_v<B, AnimationData>) {
-            const In images = in.at("images", Json::value_t::array);
-            block.images.clear();
-            for (std::size_t i = 0; i < images.j.size(); ++i) {
-                if (!images.j[i].is_string()) throw JsonError(images.path + ": expected strings");
-                auto bytes = utf8ToWindows1252(images.j[i].get<std::string>());
-                if (!bytes) throw JsonError(images.path + ": holds a character Windows-1252 lacks");
-                block.images.push_back(std::move(*bytes));
+            if constexpr (std::is_same_v<B, AnimationData>) {
+                const In images = in.at("images", Json::value_t::array);
+                block.images.clear();
+                for (std::size_t i = 0; i < images.j.size(); ++i) {
+                    if (!images.j[i].is_string()) throw JsonError(images.path + ": expected strings");
+                    auto bytes = utf8ToWindows1252(images.j[i].get<std::string>());
+                    if (!bytes) throw JsonError(images.path + ": holds a character Windows-1252 lacks");
+                    block.images.push_back(std::move(*bytes));
+                }
             }
-        }
-    }, c->block);
+        },
+        c->block);
     if (c->link()) tableFieldFields(in.at("link", Json::value_t::object), const_cast<CTableField&>(*c->link()));
     return c;
 }
@@ -433,11 +499,15 @@ std::unique_ptr<CProject> projectFrom(const In& in) {
     listFrom(in, "menus", project->menus, [](const In& m) {
         auto menu = std::make_unique<CMenuData>();
         const Json* header = m.member("header");
-        if (header && header->is_null()) menu->header.reset();
-        else headerFields(m.at("header", Json::value_t::object), *menu->header);
+        if (header && header->is_null())
+            menu->header.reset();
+        else
+            headerFields(m.at("header", Json::value_t::object), *menu->header);
         const Json* root = m.member("root");
-        if (root && root->is_null()) menu->root.reset();
-        else if (root) menu->root = menuItemFrom(m.at("root", Json::value_t::object), 0);
+        if (root && root->is_null())
+            menu->root.reset();
+        else if (root)
+            menu->root = menuItemFrom(m.at("root", Json::value_t::object), 0);
         return menu;
     });
     for (const char* unused : {"unused1", "unused2"}) {
@@ -468,7 +538,8 @@ std::unique_ptr<CProject> projectFrom(const In& in) {
 std::string projectToJson(const CProject& project) {
     Json j = Json::object();
     Json cinch = Json::object();
-    for (std::size_t i = 0; i < kCodeCinchNames.size(); ++i) cinch[kCodeCinchNames[i]] = windows1252ToUtf8(project.codeCinch[i]);
+    for (std::size_t i = 0; i < kCodeCinchNames.size(); ++i)
+        cinch[kCodeCinchNames[i]] = windows1252ToUtf8(project.codeCinch[i]);
     j["codeCinch"] = std::move(cinch);
     Json setting = Json::object();
     settingFields(Out{setting}, project.setting);

@@ -165,19 +165,32 @@ std::vector<DialogItem> SystemSettingsDialog::items() const {
 
 bool SystemSettingsDialog::set(std::string_view key, std::string_view value) {
     const std::string text(value);
-    if (key == "Project Name") values_.name = text;
-    else if (key == "System Setting Name") chooseSetting(text);
-    else if (key == "Generated Code Path") values_.codePath = text;
-    else if (key == "Code Editor") values_.codeEditor = text;
-    else if (key == "Run Time Virtual Machine") values_.interpreter = text;
-    else if (key == "Browser") values_.browser = text;
-    else if (key == "Compiler") values_.compiler = text;
-    else if (key == "Compiler  Flags") values_.compilerFlags = text;
-    else if (key == "Stand Alone Application") values_.kind = isOn(value) ? 0 : 1;
-    else if (key == "Applet") values_.kind = isOn(value) ? 1 : 0;
-    else if (key == "MultiThreaded") values_.multithreaded = isOn(value);
-    else if (key == "System Output for Debug") values_.debugOutput = isOn(value);
-    else return false;
+    if (key == "Project Name")
+        values_.name = text;
+    else if (key == "System Setting Name")
+        chooseSetting(text);
+    else if (key == "Generated Code Path")
+        values_.codePath = text;
+    else if (key == "Code Editor")
+        values_.codeEditor = text;
+    else if (key == "Run Time Virtual Machine")
+        values_.interpreter = text;
+    else if (key == "Browser")
+        values_.browser = text;
+    else if (key == "Compiler")
+        values_.compiler = text;
+    else if (key == "Compiler  Flags")
+        values_.compilerFlags = text;
+    else if (key == "Stand Alone Application")
+        values_.kind = isOn(value) ? 0 : 1;
+    else if (key == "Applet")
+        values_.kind = isOn(value) ? 1 : 0;
+    else if (key == "MultiThreaded")
+        values_.multithreaded = isOn(value);
+    else if (key == "System Output for Debug")
+        values_.debugOutput = isOn(value);
+    else
+        return false;
     return true;
 }
 
@@ -200,9 +213,12 @@ void SystemSettingsDialog::browse(std::string_view key) {
     auto chosen = platform::ui().chooseFile(request);
     if (!chosen) return;
     const std::string path = chosen->find('/') != std::string::npos ? platform::dos::toDos(*chosen) : *chosen;
-    if (key == "Browse Code Editor") values_.codeEditor = path;
-    else if (key == "Browse Run Time Virtual Machine") values_.interpreter = path;
-    else values_.browser = path;
+    if (key == "Browse Code Editor")
+        values_.codeEditor = path;
+    else if (key == "Browse Run Time Virtual Machine")
+        values_.interpreter = path;
+    else
+        values_.browser = path;
 }
 
 bool SystemSettingsDialog::confirm() {

@@ -12,9 +12,7 @@ namespace vorn::designer {
 namespace {
 
 // The code path with a backslash ensured (an empty path stays empty).
-std::string withBackslash(const std::string& path) {
-    return path.empty() || path.back() == '\\' ? path : path + "\\";
-}
+std::string withBackslash(const std::string& path) { return path.empty() || path.back() == '\\' ? path : path + "\\"; }
 
 }  // namespace
 
@@ -36,7 +34,10 @@ JavaEnvironment launchEnvironment(const JavaEnvironment& values, const StartDire
 }
 
 std::map<std::string, std::string> asVariables(const JavaEnvironment& env) {
-    return {{"CLASSPATH", env.classPath}, {"HOMEDRIVE", env.homeDrive}, {"HOMEPATH", env.homePath}, {"JAVA_HOME", env.javaHome}};
+    return {{"CLASSPATH", env.classPath},
+            {"HOMEDRIVE", env.homeDrive},
+            {"HOMEPATH", env.homePath},
+            {"JAVA_HOME", env.javaHome}};
 }
 
 JavaEnvironment readEnvironmentProfile() {
@@ -65,15 +66,16 @@ std::string initialBrowser(const StartDirectory& s) { return s.path + "\\Java\\B
 std::string initialCompiler(const StartDirectory& s) { return s.path + "\\Java\\Bin\\Javac.exe "; }
 
 std::string compileCommand(const CSystemSetting& setting, const StartDirectory& start) {
-    std::string command = setting.compiler.empty() ? builtInCompiler(start) + " "
-                                                   : setting.compiler + " " + setting.compilerFlags + " ";
+    std::string command =
+        setting.compiler.empty() ? builtInCompiler(start) + " " : setting.compiler + " " + setting.compilerFlags + " ";
     return command + withBackslash(setting.codePath) + setting.name + "App.java ";
 }
 
 std::string executeCommand(const CSystemSetting& setting, const StartDirectory& start) {
     const std::string c = withBackslash(setting.codePath);
     if (setting.kind == 0) {
-        const std::string command = setting.interpreter.empty() ? builtInInterpreter(start) + " " : setting.interpreter + " " + c;
+        const std::string command =
+            setting.interpreter.empty() ? builtInInterpreter(start) + " " : setting.interpreter + " " + c;
         return command + setting.name + "App";
     }
     const auto viewer = setting.browser.find("appletviewer");

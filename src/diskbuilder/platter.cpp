@@ -92,8 +92,11 @@ void carryTimes(const std::optional<platform::FileTimes>& times, const fs::path&
 }  // namespace
 
 std::vector<DialogItem> ConfirmDialog::items() const {
-    return {label("explanation", std::string(kExplanation)), label("other drive", std::string(kOtherDrive)),
-            label("Transfer to", "Transfer to:"), label("101", target_), button("1", "&OK", true, false),
+    return {label("explanation", std::string(kExplanation)),
+            label("other drive", std::string(kOtherDrive)),
+            label("Transfer to", "Transfer to:"),
+            label("101", target_),
+            button("1", "&OK", true, false),
             button("2", "&Cancel", false, true)};
 }
 
@@ -108,9 +111,15 @@ platform::ProgressRequest progressDialog() {
     request.id = "3";
     request.title = std::string(kWindowText);
     request.cancelLabel = "&Cancel";
-    request.items = {label("103", ""),        label("104", ""),  label("10", "To"),
-                     label("11", ""),         label("Total", "Total"), label("5", ""),
-                     label("Current", "Current"), label("7", ""),  label("Remaining", "Remaining"),
+    request.items = {label("103", ""),
+                     label("104", ""),
+                     label("10", "To"),
+                     label("11", ""),
+                     label("Total", "Total"),
+                     label("5", ""),
+                     label("Current", "Current"),
+                     label("7", ""),
+                     label("Remaining", "Remaining"),
                      label("9", "")};
     request.onCancel = [](platform::Progress& progress) {
         if (platform::message(kAbortCaption, kAbortQuestion, Buttons::YesNo, Icon::Question) == Answer::Yes)
@@ -193,8 +202,8 @@ TransferEnd transferAll(const scripts::DiskBuilderScript& script, const std::str
             // Paths on a diskette drive are resolved at each attempt: the diskette may change.
             int result = transferFile(component, dos::resolve(component.source), dos::resolve(destination), progress);
             if (result == 4) break;
-            if (result == 2 && platform::message(destination, kCannotCreate, Buttons::RetryCancel,
-                                                 Icon::Information) == Answer::Retry)
+            if (result == 2 &&
+                platform::message(destination, kCannotCreate, Buttons::RetryCancel, Icon::Information) == Answer::Retry)
                 continue;
             if (result == 1) platform::message(component.source, kConflict, Buttons::Ok, Icon::Error);
             if (result == 3) platform::message(destination, kDiskFull, Buttons::Ok, Icon::Error);
@@ -213,9 +222,10 @@ int runDiskBuilder(const fs::path& programDirectory) {
         if (error.kind == scripts::ScriptError::Kind::CannotOpen)
             platform::message(kCaption, kScriptNotFound, Buttons::Ok, Icon::Information);
         else
-            platform::message(kCaption, "DISKBLDR.ISC cannot be used:\n" + error.message() +
-                                            "\nPlease run VORN32 to generate it again.",
-                              Buttons::Ok, Icon::Information);
+            platform::message(
+                kCaption,
+                "DISKBLDR.ISC cannot be used:\n" + error.message() + "\nPlease run VORN32 to generate it again.",
+                Buttons::Ok, Icon::Information);
         return 1;
     }
     ConfirmDialog confirm(script->transfer);

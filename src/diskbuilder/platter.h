@@ -58,8 +58,7 @@ enum class TransferEnd { Completed, StoppedWithErrors, Cancelled };
 
 // The transfer loop over the script's component lines, with its prompts, result messages and
 // end messages. `qualifiedTarget` is a DOS path ending in a backslash.
-TransferEnd transferAll(const scripts::DiskBuilderScript&, const std::string& qualifiedTarget,
-                        platform::Progress&);
+TransferEnd transferAll(const scripts::DiskBuilderScript&, const std::string& qualifiedTarget, platform::Progress&);
 
 // The whole run: script beside the program, confirmation, transfer. Returns the exit status:
 // 0 when the transfer completed or the author cancelled, 1 when the script is missing or

@@ -159,9 +159,8 @@ SzddCoder& threadCoder() {
 
 int compressFile(const fs::path& source, const fs::path& destination) {
     File in(std::fopen(source.c_str(), "rb"));
-    struct stat info{};
-    if (!in || ::fstat(::fileno(in.get()), &info) != 0 || !S_ISREG(info.st_mode))
-        return kCompressCannotOpenSource;
+    struct stat info {};
+    if (!in || ::fstat(::fileno(in.get()), &info) != 0 || !S_ISREG(info.st_mode)) return kCompressCannotOpenSource;
     std::setvbuf(in.get(), nullptr, _IOFBF, kStreamBufferSize);
     // The header holds the length in 32 bits: a longer file would expand cut short.
     if (std::fseek(in.get(), 0, SEEK_END) != 0) return kCompressCannotOpenSource;
@@ -181,11 +180,11 @@ int compressFile(const fs::path& source, const fs::path& destination) {
     std::vector<unsigned char> header;
     appendHeader(header, static_cast<std::uint32_t>(end));
     bool written = std::fwrite(header.data(), 1, header.size(), out.get()) == header.size();
-    written = written && threadCoder().code(
-        [&](unsigned char* buffer, std::size_t size) { return std::fread(buffer, 1, size, in.get()); },
-        [&](const unsigned char* data, std::size_t size) {
-            return std::fwrite(data, 1, size, out.get()) == size;
-        });
+    written =
+        written &&
+        threadCoder().code(
+            [&](unsigned char* buffer, std::size_t size) { return std::fread(buffer, 1, size, in.get()); },
+            [&](const unsigned char* data, std::size_t size) { return std::fwrite(data, 1, size, out.get()) == size; });
     written = std::fclose(out.release()) == 0 && written;
     return written ? kCompressDone : kCompressWriteFailed;
 }

@@ -51,8 +51,7 @@ QMessageBox::Icon messageIcon(platform::Icon icon) {
 
 QString startPath(const platform::FileRequest& request) {
     QString path;
-    if (!request.initialDir.empty())
-        path = QFile::decodeName(platform::dos::resolve(request.initialDir).c_str());
+    if (!request.initialDir.empty()) path = QFile::decodeName(platform::dos::resolve(request.initialDir).c_str());
     if (!request.initialName.empty()) {
         QString name = fromProgram(request.initialName);
         path = path.isEmpty() ? name : path + '/' + name;

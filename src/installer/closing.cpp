@@ -116,8 +116,7 @@ void finishInstallation(const Installation& installation, platform::Progress&, b
     if (installation.makesShell()) createGroup(installation);
     const std::string readme = joinDos(installation.targetPath, "READW32.TXT");
     if (exists(readme)) {
-        if (message(title, "Would You Like To View The Readme File?", Buttons::YesNo, Icon::Information) ==
-            Answer::Yes)
+        if (message(title, "Would You Like To View The Readme File?", Buttons::YesNo, Icon::Information) == Answer::Yes)
             platform::startProgram("NOTEPAD " + platform::commandLineWord(readme));
     } else {
         message(title, " Has Been Successfully Installed ");

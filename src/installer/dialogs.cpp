@@ -15,10 +15,12 @@ using platform::labelItem;
 
 TargetDialog::TargetDialog(std::string title, std::string path, std::uint16_t diskSpaceKb)
     : FormModel("200", std::move(title)) {
-    add(labelItem("text1", "This Application will be installed or uninstalled. The directory shown will be "
-                           "the target path for either operation."));
-    add(labelItem("text2", "It you want to set a different target path, type the name of the "
-                           "drive:\\directory combination below."));
+    add(labelItem("text1",
+                  "This Application will be installed or uninstalled. The directory shown will be "
+                  "the target path for either operation."));
+    add(labelItem("text2",
+                  "It you want to set a different target path, type the name of the "
+                  "drive:\\directory combination below."));
     add(labelItem("text3", "Select Install or Uninstall to begin. Choose Cancel to exit."));
     add(editItem("101", "Target Path:", path.substr(0, kPathWidth), static_cast<int>(kPathWidth)));
     char space[64];
@@ -34,16 +36,20 @@ TargetDialog::TargetDialog(std::string title, std::string path, std::uint16_t di
 std::string TargetDialog::targetPath() const { return value("101").substr(0, kPathWidth); }
 
 platform::Dialog::Reaction TargetDialog::onPress(const DialogItem& pressedItem) {
-    if (pressedItem.key == "106") choice_ = Choice::Install;
-    else if (pressedItem.key == "107") choice_ = Choice::Uninstall;
-    else if (pressedItem.key != "2") return Reaction::Stay;
+    if (pressedItem.key == "106")
+        choice_ = Choice::Install;
+    else if (pressedItem.key == "107")
+        choice_ = Choice::Uninstall;
+    else if (pressedItem.key != "2")
+        return Reaction::Stay;
     return Reaction::Close;
 }
 
 DisketteDialog::DisketteDialog(std::string title, std::string label, std::string sourceDirectory)
     : FormModel("300", std::move(title)) {
-    add(labelItem("text", "Insert the disk named below: - if the required files reside in a different drive "
-                          "and or directory combination please enter it!"));
+    add(labelItem("text",
+                  "Insert the disk named below: - if the required files reside in a different drive "
+                  "and or directory combination please enter it!"));
     add(labelItem("102", label.empty() ? "Application Diskette" : label));
     add(editItem("105", "", sourceDirectory.substr(0, kPathWidth), static_cast<int>(kPathWidth)));
     add(defaultButtonItem("1", "&Ok"));

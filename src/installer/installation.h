@@ -38,10 +38,10 @@ inline constexpr std::size_t kPathWidth = 65;
 struct Installation {
     Edition edition = Edition::Enhanced;
     EnhancedSteps* steps = nullptr;
-    std::string programPath;       // DOS form
-    std::string sourceDirectory;   // DOS form; ends in a backslash unless the user typed otherwise
-    std::string commandLinePath;   // an earlier installation's target, from the command line
-    std::string mode;              // "U" preset, then "Inst" or "Unst"
+    std::string programPath;      // DOS form
+    std::string sourceDirectory;  // DOS form; ends in a backslash unless the user typed otherwise
+    std::string commandLinePath;  // an earlier installation's target, from the command line
+    std::string mode;             // "U" preset, then "Inst" or "Unst"
     std::string targetPath;
     std::string windowsDirectory;
     std::string systemDirectory;

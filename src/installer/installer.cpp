@@ -31,8 +31,8 @@ int runInstaller(Edition edition, EnhancedSteps* steps, const std::vector<std::s
     installation.programPath = dos::toDos(platform::programPath());
 
     const auto instance = platform::InstanceLock::acquire(platform::programPath());
-    if (!instance && platform::message(installation.programPath, instanceQuestion(edition), Buttons::YesNo) ==
-                         Answer::No)
+    if (!instance &&
+        platform::message(installation.programPath, instanceQuestion(edition), Buttons::YesNo) == Answer::No)
         return 1;
 
     if (!arguments.empty()) {
@@ -56,8 +56,10 @@ int runInstaller(Edition edition, EnhancedSteps* steps, const std::vector<std::s
     fs::current_path(dos::resolve(installation.targetPath), ec);
 
     const bool completed = transferPass(installation, *progress) == 1;
-    if (installation.installing()) finishInstallation(installation, *progress, completed);
-    else finishUninstallation(installation, *progress, completed);
+    if (installation.installing())
+        finishInstallation(installation, *progress, completed);
+    else
+        finishUninstallation(installation, *progress, completed);
     return 0;
 }
 

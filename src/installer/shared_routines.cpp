@@ -13,9 +13,7 @@ namespace vorn::installer {
 
 namespace dos = platform::dos;
 
-int SharedRoutineSteps::rebuild(const fs::path& target) {
-    return kvtools::rebuildFromComponents(dos::toDos(target));
-}
+int SharedRoutineSteps::rebuild(const fs::path& target) { return kvtools::rebuildFromComponents(dos::toDos(target)); }
 
 int SharedRoutineSteps::unzip(const fs::path& archive, const fs::path& directory) {
     std::string statusText;

@@ -40,9 +40,9 @@ std::unique_ptr<platform::Progress> openProgressDialog(const std::string& title)
     request.id = "400";
     request.title = title;
     request.cancelLabel = "&Cancel";
-    request.items = {labelItem("103", ""),      labelItem("104", ""),     labelItem("401", ""),
-                     labelItem("402", ""),      labelItem("404", "Total"), labelItem("405", ""),
-                     labelItem("406", "Current"), labelItem("407", ""),   labelItem("408", "Remaining"),
+    request.items = {labelItem("103", ""),        labelItem("104", ""),      labelItem("401", ""),
+                     labelItem("402", ""),        labelItem("404", "Total"), labelItem("405", ""),
+                     labelItem("406", "Current"), labelItem("407", ""),      labelItem("408", "Remaining"),
                      labelItem("409", "")};
     request.onCancel = [title](platform::Progress& progress) {
         if (message(title, "Are You Sure You Want To Cancel?", Buttons::YesNo, Icon::Question) == Answer::Yes)
@@ -109,7 +109,8 @@ bool createDestinationDirectories(const Installation& installation, platform::Pr
 bool chooseTarget(Installation& installation, platform::Progress& progress) {
     const std::uint16_t required = installation.script.diskSpace;
     for (;;) {
-        const std::string shown = installation.uninstalling() ? installation.commandLinePath : installation.script.defPath;
+        const std::string shown =
+            installation.uninstalling() ? installation.commandLinePath : installation.script.defPath;
         TargetDialog dialog(installation.title(), shown, required);
         platform::ui().run(dialog);
         if (dialog.choice() == TargetDialog::Choice::Cancel) return false;
@@ -134,9 +135,10 @@ bool chooseTarget(Installation& installation, platform::Progress& progress) {
         }
         if (freeKb < required) {
             char text[160];
-            std::snprintf(text, sizeof text,
-                          "Requires %ldk Free Disk Space\nThe Selected Drive Shows %ldk Free\nSelect Another Target Path!",
-                          static_cast<long>(required), static_cast<long>(freeKb));
+            std::snprintf(
+                text, sizeof text,
+                "Requires %ldk Free Disk Space\nThe Selected Drive Shows %ldk Free\nSelect Another Target Path!",
+                static_cast<long>(required), static_cast<long>(freeKb));
             message(installation.title(), text, Buttons::Ok, Icon::Information);
             continue;
         }

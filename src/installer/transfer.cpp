@@ -56,7 +56,9 @@ bool deleteFile(const std::string& dosPath) {
 class Line {
 public:
     Line(Installation& installation, const InstallComponent& component, Progress& progress)
-        : installation_(installation), component_(component), progress_(progress),
+        : installation_(installation),
+          component_(component),
+          progress_(progress),
           destination_(destinationFile(installation, component, component.targetName)) {}
 
     const std::string& destination() const { return destination_; }
@@ -71,15 +73,15 @@ public:
         }
         if (!exists(source())) return kDisketteNeeded;
         switch (code) {
-            case 'N':
-                return exists(destination_) ? kDone : copy(source(), destination_);
-            case 'A':
-                return ask();
-            case 'F': case 'R': case 'Z': case 'P':
+            case 'N': return exists(destination_) ? kDone : copy(source(), destination_);
+            case 'A': return ask();
+            case 'F':
+            case 'R':
+            case 'Z':
+            case 'P':
                 if (!installation_.steps) return kComponentsMissing;
                 return code == 'Z' ? unzip(source()) : code == 'P' ? patch() : rebuild(code == 'R');
-            default:
-                return copy(source(), destination_);
+            default: return copy(source(), destination_);
         }
     }
 
@@ -89,8 +91,8 @@ public:
         if (underTarget(component_)) {
             deleteFile(destination_);
         } else if (exists(destination_) &&
-                   message(destination_, "Is a System File - May Be Required Elsewhere DELETE ANYWAY ?",
-                           Buttons::YesNo, Icon::Information) == Answer::Yes) {
+                   message(destination_, "Is a System File - May Be Required Elsewhere DELETE ANYWAY ?", Buttons::YesNo,
+                           Icon::Information) == Answer::Yes) {
             deleteFile(destination_);
         }
         return kDone;
@@ -125,8 +127,9 @@ private:
         if (!old || !fresh) return kDone;
         const char* text = fresh->lastWrite == old->lastWrite
                                ? "EXISTS! Files Have The Same Time Date Stamp\nOverwrite The Above File?"
-                           : fresh->lastWrite < old->lastWrite ? "EXISTS! Installation File Is Older\nOverwrite The Above File?"
-                                                               : "EXISTS! Installation File Is Newer\nOverwrite The Above File?";
+                           : fresh->lastWrite < old->lastWrite
+                               ? "EXISTS! Installation File Is Older\nOverwrite The Above File?"
+                               : "EXISTS! Installation File Is Newer\nOverwrite The Above File?";
         if (message(destination_, text, Buttons::YesNo, Icon::Information) == Answer::No) return kDone;
         return copy(source(), destination_);
     }
@@ -194,11 +197,9 @@ State answer(int result, Installation& installation, const InstallComponent& com
                 message(line.source(), "Error In File Extension\nContact Technical Support", Buttons::Ok, Icon::Error);
             return State::Cancel;
         case kBadExtension:
-            message(line.destination(), "Error In File extension! Contact Technical Support", Buttons::Ok,
-                    Icon::Error);
+            message(line.destination(), "Error In File extension! Contact Technical Support", Buttons::Ok, Icon::Error);
             return State::Cancel;
-        default:
-            return State::GoOn;
+        default: return State::GoOn;
     }
 }
 

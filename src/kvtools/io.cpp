@@ -68,8 +68,7 @@ std::optional<std::uint64_t> copyInKernel(std::FILE* from, std::FILE* to, std::u
 
 }  // namespace
 
-std::optional<std::uint64_t> copyBytes(std::FILE* from, std::FILE* to, std::uint64_t count,
-                                       std::vector<char>& block) {
+std::optional<std::uint64_t> copyBytes(std::FILE* from, std::FILE* to, std::uint64_t count, std::vector<char>& block) {
     std::uint64_t copied = 0;
 #ifdef __linux__
     const auto inKernel = copyInKernel(from, to, count);

@@ -33,8 +33,7 @@ bool closeWritten(File&);
 // positions. Returns the bytes copied, fewer only at the end of `from`, or nothing when
 // reading or writing failed. `block` is scratch space for copies the system cannot make
 // itself; it is sized on first use.
-std::optional<std::uint64_t> copyBytes(std::FILE* from, std::FILE* to, std::uint64_t count,
-                                       std::vector<char>& block);
+std::optional<std::uint64_t> copyBytes(std::FILE* from, std::FILE* to, std::uint64_t count, std::vector<char>& block);
 
 // Lines of a stream as a buffer of `limit` + 1 characters reads them: at most `limit`
 // characters, the line end included when it fits; a longer line comes in several pieces.

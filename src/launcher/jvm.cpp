@@ -49,8 +49,7 @@ jstring javaString(JNIEnv* env, const std::string& bytes) {
     jmethodID fromBytes = env->GetMethodID(stringClass, "<init>", "([B)V");
     jbyteArray array = env->NewByteArray(static_cast<jsize>(bytes.size()));
     if (!array) return nullptr;
-    env->SetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()),
-                            reinterpret_cast<const jbyte*>(bytes.data()));
+    env->SetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()), reinterpret_cast<const jbyte*>(bytes.data()));
     auto text = static_cast<jstring>(env->NewObject(stringClass, fromBytes, array));
     env->DeleteLocalRef(array);
     env->DeleteLocalRef(stringClass);
@@ -61,24 +60,22 @@ jstring javaString(JNIEnv* env, const std::string& bytes) {
 // Returns false when it could not be found or ended with an exception (left pending).
 bool runMain(JNIEnv* env, const JavaCommand& command) {
     jclass loaderClass = env->FindClass("java/lang/ClassLoader");
-    jmethodID systemLoader =
-        env->GetStaticMethodID(loaderClass, "getSystemClassLoader", "()Ljava/lang/ClassLoader;");
+    jmethodID systemLoader = env->GetStaticMethodID(loaderClass, "getSystemClassLoader", "()Ljava/lang/ClassLoader;");
     jobject loader = env->CallStaticObjectMethod(loaderClass, systemLoader);
     if (env->ExceptionCheck()) return false;
     jclass classClass = env->FindClass("java/lang/Class");
-    jmethodID forName = env->GetStaticMethodID(
-        classClass, "forName", "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;");
+    jmethodID forName =
+        env->GetStaticMethodID(classClass, "forName", "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;");
     jstring className = javaString(env, command.mainClass);
     if (!className) return false;
-    auto mainClass = static_cast<jclass>(
-        env->CallStaticObjectMethod(classClass, forName, className, JNI_FALSE, loader));
+    auto mainClass =
+        static_cast<jclass>(env->CallStaticObjectMethod(classClass, forName, className, JNI_FALSE, loader));
     if (env->ExceptionCheck()) return false;
     jmethodID main = env->GetStaticMethodID(mainClass, "main", "([Ljava/lang/String;)V");
     if (env->ExceptionCheck()) return false;
 
     jclass stringClass = env->FindClass("java/lang/String");
-    jobjectArray arguments =
-        env->NewObjectArray(static_cast<jsize>(command.arguments.size()), stringClass, nullptr);
+    jobjectArray arguments = env->NewObjectArray(static_cast<jsize>(command.arguments.size()), stringClass, nullptr);
     if (!arguments) return false;
     for (size_t i = 0; i < command.arguments.size(); ++i) {
         jstring argument = javaString(env, command.arguments[i]);
@@ -141,8 +138,7 @@ int java_main(int argc, char** argv) {
     std::vector<std::string> entries(argv + (argc > 0 ? 1 : 0), argv + argc);
     JavaCommand command = translateCommand(entries, environment("CLASSPATH"));
     for (const auto& option : command.ignored)
-        std::fprintf(stderr, "%s: option %s is not supported and is ignored\n", programName,
-                     option.c_str());
+        std::fprintf(stderr, "%s: option %s is not supported and is ignored\n", programName, option.c_str());
     if (command.mainClass.empty()) {
         std::fprintf(stderr, "%s: no class to run\n", programName);
         return 1;

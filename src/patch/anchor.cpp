@@ -31,12 +31,10 @@ std::uint8_t chooseAnchor(std::span<const std::uint8_t> older) {
         g.squares += gap * gap;
         ++g.count;
         g.mean = static_cast<double>(g.sum) / static_cast<double>(g.count);
-        g.deviation =
-            std::sqrt(g.squares / static_cast<double>(g.count) - g.mean * g.mean);
+        g.deviation = std::sqrt(g.squares / static_cast<double>(g.count) - g.mean * g.mean);
     }
 
-    for (double upper = 80.0; upper < 500.0 && static_cast<double>(size) > upper;
-         upper += 50.0) {
+    for (double upper = 80.0; upper < 500.0 && static_cast<double>(size) > upper; upper += 50.0) {
         int best = -1;
         for (int v = 0; v < 256; ++v) {
             const Gaps& g = stats[v];

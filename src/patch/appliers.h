@@ -30,7 +30,6 @@ std::string resultText(Applier, PatchResult, const PatchNames&);
 std::string consoleResultLine(PatchResult, const PatchNames&);
 
 // Gives the freshly patched file the time stamp the applier carries over.
-void carryTimeStamp(Applier, const std::filesystem::path& patched,
-                    const std::filesystem::path& patch);
+void carryTimeStamp(Applier, const std::filesystem::path& patched, const std::filesystem::path& patch);
 
 }  // namespace vorn::patch

@@ -64,13 +64,12 @@ HeaderRead readHeader(PatchStream& patch) {
         if (b < 0) break;
         magic[got] = static_cast<char>(b);
     }
-    read.magicMatches = got == magic.size() &&
-                        std::memcmp(magic.data() + kMagicCheckedFrom,
-                                    kMagic.data() + kMagicCheckedFrom,
-                                    kMagic.size() - kMagicCheckedFrom) == 0;
+    read.magicMatches =
+        got == magic.size() && std::memcmp(magic.data() + kMagicCheckedFrom, kMagic.data() + kMagicCheckedFrom,
+                                           kMagic.size() - kMagicCheckedFrom) == 0;
     bool ended = got < magic.size();
-    for (std::uint32_t* number : {&read.header.oldSize, &read.header.oldSum,
-                                  &read.header.newSize, &read.header.newSum}) {
+    for (std::uint32_t* number :
+         {&read.header.oldSize, &read.header.oldSum, &read.header.newSize, &read.header.newSum}) {
         for (int i = 0; i < 4 && !ended; ++i) {
             const int b = patch.next();
             if (b < 0) {
@@ -100,8 +99,7 @@ OlderFacts measure(std::FILE* older, std::vector<std::uint8_t>& buffer) {
 
 }  // namespace
 
-PatchResult applyPatch(const fs::path& olderPath, const fs::path& outputPath,
-                       const fs::path& patchPath) {
+PatchResult applyPatch(const fs::path& olderPath, const fs::path& outputPath, const fs::path& patchPath) {
     UniqueFile patchFile = openFile(patchPath, "rb");
     if (!patchFile) return PatchResult::CannotOpenPatch;
     PatchStream patch(patchFile.get());
@@ -125,8 +123,7 @@ PatchResult applyPatch(const fs::path& olderPath, const fs::path& outputPath,
     bool writeFailed = false;
     auto write = [&](std::span<const std::uint8_t> bytes) {
         outputSum = addToByteSum(outputSum, bytes);
-        if (std::fwrite(bytes.data(), 1, bytes.size(), output.get()) != bytes.size())
-            writeFailed = true;
+        if (std::fwrite(bytes.data(), 1, bytes.size(), output.get()) != bytes.size()) writeFailed = true;
     };
 
     for (;;) {
@@ -138,12 +135,11 @@ PatchResult applyPatch(const fs::path& olderPath, const fs::path& outputPath,
             patch.take(command.length, write);
             continue;
         }
-        if (command.offset >= olderFacts.size || !seekTo(older.get(), command.offset))
-            continue;
+        if (command.offset >= olderFacts.size || !seekTo(older.get(), command.offset)) continue;
         std::uint32_t left = command.length;
         while (left > 0) {
-            const std::size_t got = std::fread(
-                buffer.data(), 1, std::min<std::size_t>(left, buffer.size()), older.get());
+            const std::size_t got =
+                std::fread(buffer.data(), 1, std::min<std::size_t>(left, buffer.size()), older.get());
             if (got == 0) break;
             write({buffer.data(), got});
             left -= static_cast<std::uint32_t>(got);
@@ -156,8 +152,7 @@ PatchResult applyPatch(const fs::path& olderPath, const fs::path& outputPath,
         return PatchResult::WrongOldFile;
     // A disk that filled up must not pass for a good output.
     if (writeFailed || !outputClosed) return PatchResult::CannotCreateOutput;
-    if (outputSize != header.header.newSize || outputSum != header.header.newSum)
-        return PatchResult::Corrupt;
+    if (outputSize != header.header.newSize || outputSum != header.header.newSum) return PatchResult::Corrupt;
     return PatchResult::Updated;
 }
 

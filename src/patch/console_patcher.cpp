@@ -21,8 +21,7 @@ void print(std::FILE* out, std::string_view text) {
 
 }  // namespace
 
-int runConsolePatcher(ConsolePatcher patcher, std::span<const std::string> args,
-                      std::FILE* out) {
+int runConsolePatcher(ConsolePatcher patcher, std::span<const std::string> args, std::FILE* out) {
     if (args.size() < 2) {
         print(out, usage(patcher));
         return 0;

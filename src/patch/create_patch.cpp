@@ -20,32 +20,28 @@ std::string withName(std::string_view format, std::string_view name) {
 std::string defaultPatchName(std::string_view older) {
     const std::size_t nameStart = platform::dos::fileNameStart(older);
     const std::size_t dot = older.rfind('.');
-    const std::size_t baseEnd = dot != std::string_view::npos && dot >= nameStart ? dot
-                                                                                  : older.size();
+    const std::size_t baseEnd = dot != std::string_view::npos && dot >= nameStart ? dot : older.size();
     return std::string(older.substr(0, baseEnd)) + ".KVP";
 }
 
-std::string makeResultText(MakeResult result, std::string_view older, std::string_view latest,
-                           std::string_view patch) {
+std::string makeResultText(MakeResult result, std::string_view older, std::string_view latest, std::string_view patch) {
     switch (result) {
-    case MakeResult::CannotCreatePatch: return withName("Cannot Create %s ", patch);
-    case MakeResult::CannotOpenOlder: return withName("Cannot Open %s ", older);
-    case MakeResult::CannotOpenLatest: return withName("Cannot Open %s ", latest);
-    case MakeResult::Created: return withName("Created %s", patch);
-    case MakeResult::OutOfMemory: return "OUT OF MEMORY";
+        case MakeResult::CannotCreatePatch: return withName("Cannot Create %s ", patch);
+        case MakeResult::CannotOpenOlder: return withName("Cannot Open %s ", older);
+        case MakeResult::CannotOpenLatest: return withName("Cannot Open %s ", latest);
+        case MakeResult::Created: return withName("Created %s", patch);
+        case MakeResult::OutOfMemory: return "OUT OF MEMORY";
     }
     return {};
 }
 
-std::optional<MakeResult> createPatch(std::string_view older, std::string_view latest,
-                                      std::string_view patch,
+std::optional<MakeResult> createPatch(std::string_view older, std::string_view latest, std::string_view patch,
                                       const std::function<void(const std::string&)>& status) {
     namespace dos = platform::dos;
     const std::filesystem::path patchPath = dos::resolve(patch);
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(patchPath, ec))) {
-        if (platform::message("Patch Exists", "KV Patch File Exists - Erase It",
-                              platform::Buttons::YesNo,
+        if (platform::message("Patch Exists", "KV Patch File Exists - Erase It", platform::Buttons::YesNo,
                               platform::Icon::Question) != platform::Answer::Yes)
             return std::nullopt;
         std::filesystem::remove(patchPath, ec);
@@ -65,8 +61,8 @@ std::optional<MakeResult> createPatch(std::string_view older, std::string_view l
     return result;
 }
 
-int runPatchCommand(std::string_view older, std::string_view latest,
-                    std::optional<std::string_view> patch, std::FILE* out) {
+int runPatchCommand(std::string_view older, std::string_view latest, std::optional<std::string_view> patch,
+                    std::FILE* out) {
     const std::string patchName = patch ? std::string(*patch) : defaultPatchName(older);
     const auto result = createPatch(older, latest, patchName, [out](const std::string& text) {
         std::fprintf(out, "%s\n", text.c_str());

@@ -35,21 +35,18 @@ std::size_t commonForward(const std::uint8_t* a, const std::uint8_t* b, std::siz
 std::size_t commonBackward(const std::uint8_t* a, const std::uint8_t* b, std::size_t limit) {
     constexpr std::size_t kChunk = 64;
     std::size_t n = 0;
-    while (n + kChunk <= limit && std::memcmp(a - n - kChunk, b - n - kChunk, kChunk) == 0)
-        n += kChunk;
-    while (n < limit && a[-1 - static_cast<std::ptrdiff_t>(n)] == b[-1 - static_cast<std::ptrdiff_t>(n)])
-        ++n;
+    while (n + kChunk <= limit && std::memcmp(a - n - kChunk, b - n - kChunk, kChunk) == 0) n += kChunk;
+    while (n < limit && a[-1 - static_cast<std::ptrdiff_t>(n)] == b[-1 - static_cast<std::ptrdiff_t>(n)]) ++n;
     return n;
 }
 
 // Grows a candidate both ways over every byte the two files have in common there.
 void widen(Match& m, Bytes older, Bytes latest) {
-    const std::size_t forwardRoom =
-        std::min(latest.size() - m.latest - m.length, older.size() - m.older - m.length);
-    m.length += static_cast<std::uint32_t>(commonForward(
-        latest.data() + m.latest + m.length, older.data() + m.older + m.length, forwardRoom));
-    const std::size_t back = commonBackward(latest.data() + m.latest, older.data() + m.older,
-                                            std::min(m.latest, m.older));
+    const std::size_t forwardRoom = std::min(latest.size() - m.latest - m.length, older.size() - m.older - m.length);
+    m.length += static_cast<std::uint32_t>(
+        commonForward(latest.data() + m.latest + m.length, older.data() + m.older + m.length, forwardRoom));
+    const std::size_t back =
+        commonBackward(latest.data() + m.latest, older.data() + m.older, std::min(m.latest, m.older));
     m.latest -= static_cast<std::uint32_t>(back);
     m.older -= static_cast<std::uint32_t>(back);
     m.length += static_cast<std::uint32_t>(back);
@@ -98,8 +95,7 @@ void writeCommands(CommandWriter& writer, const MatchList& matches, Bytes latest
 
 }  // namespace
 
-MakeResult makePatch(const std::filesystem::path& olderPath,
-                     const std::filesystem::path& latestPath,
+MakeResult makePatch(const std::filesystem::path& olderPath, const std::filesystem::path& latestPath,
                      const std::filesystem::path& patchPath) {
     UniqueFile patch = openFile(patchPath, "wb");
     if (!patch) return MakeResult::CannotCreatePatch;
@@ -113,8 +109,7 @@ MakeResult makePatch(const std::filesystem::path& olderPath,
     const std::optional<MappedFile> olderFile = MappedFile::open(olderPath);
     if (!olderFile || olderFile->bytes().size() > kLargest) return MakeResult::CannotOpenOlder;
     const std::optional<MappedFile> latestFile = MappedFile::open(latestPath);
-    if (!latestFile || latestFile->bytes().size() > kLargest)
-        return MakeResult::CannotOpenLatest;
+    if (!latestFile || latestFile->bytes().size() > kLargest) return MakeResult::CannotOpenLatest;
     const Bytes older = olderFile->bytes();
     const Bytes latest = latestFile->bytes();
 
@@ -131,8 +126,7 @@ MakeResult makePatch(const std::filesystem::path& olderPath,
     writer.end();
 
     const PatchHeader header{static_cast<std::uint32_t>(older.size()), addToByteSum(0, older),
-                             static_cast<std::uint32_t>(latest.size()),
-                             addToByteSum(0, latest)};
+                             static_cast<std::uint32_t>(latest.size()), addToByteSum(0, latest)};
     const auto sizes = encodeSizes(header);
     const bool written = writer.ok() && seekTo(patch.get(), kSizesOffset) &&
                          std::fwrite(sizes.data(), 1, sizes.size(), patch.get()) == sizes.size();

@@ -11,7 +11,7 @@ enum class MakeResult {
     CannotOpenOlder = 2,    // also for a file too large for the format's 32-bit sizes
     CannotOpenLatest = 3,
     Created = 4,
-    OutOfMemory = 5,        // the index or the match list could not grow
+    OutOfMemory = 5,  // the index or the match list could not grow
 };
 
 // Creates the patch, then opens the older and the latest file, in that order; the first

@@ -25,8 +25,7 @@ std::optional<MappedFile> MappedFile::open(const std::filesystem::path& path) {
             ::close(fd);
             return file;
         }
-        void* map = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ,
-                           MAP_PRIVATE, fd, 0);
+        void* map = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
         if (map != MAP_FAILED) {
             ::close(fd);
             ::madvise(map, static_cast<std::size_t>(info.st_size), MADV_WILLNEED);

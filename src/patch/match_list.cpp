@@ -22,8 +22,7 @@ void MatchList::add(const Match& widened) {
     if (after != matches_.begin() && std::prev(after)->second.end() >= widened.end()) return;
 
     auto inside = matches_.lower_bound(widened.latest);
-    while (inside != matches_.end() && inside->second.end() <= widened.end())
-        inside = matches_.erase(inside);
+    while (inside != matches_.end() && inside->second.end() <= widened.end()) inside = matches_.erase(inside);
     matches_.emplace_hint(inside, widened.latest, widened);
 }
 
@@ -31,8 +30,7 @@ void MatchList::trim(std::uint32_t minimum) {
     for (auto it = matches_.begin(); it != matches_.end();) {
         auto next = std::next(it);
         Match& m = it->second;
-        if (next != matches_.end() && m.end() > next->second.latest)
-            m.length = next->second.latest - m.latest;
+        if (next != matches_.end() && m.end() > next->second.latest) m.length = next->second.latest - m.latest;
         if (m.length < minimum)
             it = matches_.erase(it);
         else

@@ -6,17 +6,14 @@ namespace vorn::patch {
 
 std::array<std::uint8_t, 16> encodeSizes(const PatchHeader& header) {
     std::array<std::uint8_t, 16> bytes{};
-    const std::uint32_t numbers[] = {header.oldSize, header.oldSum, header.newSize,
-                                     header.newSum};
+    const std::uint32_t numbers[] = {header.oldSize, header.oldSum, header.newSize, header.newSum};
     for (std::size_t i = 0; i < 4; ++i)
-        for (std::size_t j = 0; j < 4; ++j)
-            bytes[i * 4 + j] = static_cast<std::uint8_t>(numbers[i] >> (24 - 8 * j));
+        for (std::size_t j = 0; j < 4; ++j) bytes[i * 4 + j] = static_cast<std::uint8_t>(numbers[i] >> (24 - 8 * j));
     return bytes;
 }
 
 void CommandWriter::put(std::span<const std::uint8_t> bytes) {
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size())
-        ok_ = false;
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size()) ok_ = false;
 }
 
 // The command byte and length bytes of the shortest form for `length` (1 to 1,052,688):

@@ -57,23 +57,21 @@ Command readCommand(NextByte&& next) {
 
     Command command{code < 3 ? Command::Kind::Insert : Command::Kind::Copy};
     switch (code % 3) {
-    case 0:
-        command.length = high + 1;
-        break;
-    case 1: {
-        const int b1 = next();
-        if (b1 < 0) return {};
-        command.length = high * 256 + b1 + 17;
-        break;
-    }
-    default: {
-        const int b1 = next();
-        if (b1 < 0) return {};
-        const int b2 = next();
-        if (b2 < 0) return {};
-        command.length = high * 65536 + b1 * 256 + b2 + 4113;
-        break;
-    }
+        case 0: command.length = high + 1; break;
+        case 1: {
+            const int b1 = next();
+            if (b1 < 0) return {};
+            command.length = high * 256 + b1 + 17;
+            break;
+        }
+        default: {
+            const int b1 = next();
+            if (b1 < 0) return {};
+            const int b2 = next();
+            if (b2 < 0) return {};
+            command.length = high * 65536 + b1 * 256 + b2 + 4113;
+            break;
+        }
     }
     if (command.kind == Command::Kind::Copy) {
         const int offsetBytes = 2 + static_cast<int>(code - 3) / 3;

@@ -25,15 +25,12 @@ void prefetch(const void* address) {
 
 // Bytes of a little-endian word that are zero: exact for the lowest one, which is all
 // that is asked of it.
-std::uint64_t zeroBytes(std::uint64_t word) {
-    return (word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL;
-}
+std::uint64_t zeroBytes(std::uint64_t word) { return (word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL; }
 
 }  // namespace
 
-StringOrder compareStrings(std::span<const std::uint8_t> a, std::size_t aPos,
-                           std::span<const std::uint8_t> b, std::size_t bPos,
-                           std::uint8_t anchor) {
+StringOrder compareStrings(std::span<const std::uint8_t> a, std::size_t aPos, std::span<const std::uint8_t> b,
+                           std::size_t bPos, std::uint8_t anchor) {
     const std::uint8_t* pa = a.data() + aPos;
     const std::uint8_t* pb = b.data() + bPos;
     const std::size_t aLeft = a.size() - aPos;
@@ -61,8 +58,7 @@ StringOrder compareStrings(std::span<const std::uint8_t> a, std::size_t aPos,
     }
 }
 
-SegmentIndex::Key SegmentIndex::keyOf(std::span<const std::uint8_t> file, std::size_t pos,
-                                      std::uint8_t anchor) {
+SegmentIndex::Key SegmentIndex::keyOf(std::span<const std::uint8_t> file, std::size_t pos, std::uint8_t anchor) {
     Key key{0, 0};
     std::uint32_t length = 0;
     for (; length < kKeyBytes && pos + length < file.size(); ++length) {
@@ -77,8 +73,8 @@ SegmentIndex::Key SegmentIndex::keyOf(std::span<const std::uint8_t> file, std::s
     return key;
 }
 
-StringOrder SegmentIndex::compare(std::span<const std::uint8_t> file, std::size_t pos,
-                                  const Key& key, const Node& node) const {
+StringOrder SegmentIndex::compare(std::span<const std::uint8_t> file, std::size_t pos, const Key& key,
+                                  const Node& node) const {
     const std::uint32_t length = key.length();
     const std::uint32_t nodeLength = node.key.length();
     const std::uint32_t shorter = std::min(length, nodeLength);
@@ -103,8 +99,7 @@ StringOrder SegmentIndex::compare(std::span<const std::uint8_t> file, std::size_
     }
     if (length != nodeLength) return {length < nodeLength ? -1 : 1, shorter};
     if (length < kKeyBytes) return {0, length};
-    StringOrder rest =
-        compareStrings(file, pos + kKeyBytes, older_, node.pos + kKeyBytes, anchor_);
+    StringOrder rest = compareStrings(file, pos + kKeyBytes, older_, node.pos + kKeyBytes, anchor_);
     rest.common += kKeyBytes;
     return rest;
 }
@@ -127,8 +122,7 @@ void SegmentIndex::insertAll(std::span<const std::uint32_t> positions) {
         const std::size_t count = std::min(kLanes, positions.size());
         // Each string walks the tree as it stood before this batch...
         for (std::size_t i = 0; i < count; ++i)
-            lanes[i] = {positions[i], keyOf(older_, positions[i], anchor_), 0, false,
-                        Lane::State::Walking};
+            lanes[i] = {positions[i], keyOf(older_, positions[i], anchor_), 0, false, Lane::State::Walking};
         for (std::size_t walking = count; walking > 0;) {
             for (std::size_t i = 0; i < count; ++i) {
                 Lane& lane = lanes[i];
@@ -171,8 +165,8 @@ void SegmentIndex::insertAll(std::span<const std::uint32_t> positions) {
     }
 }
 
-std::vector<std::optional<SegmentIndex::Hit>> SegmentIndex::searchAll(
-    std::span<const std::uint8_t> file, std::span<const std::uint32_t> positions) const {
+std::vector<std::optional<SegmentIndex::Hit>> SegmentIndex::searchAll(std::span<const std::uint8_t> file,
+                                                                      std::span<const std::uint32_t> positions) const {
     std::vector<std::optional<Hit>> hits(positions.size());
     if (nodes_.empty()) return hits;
     // The tree no longer changes and each search writes its own hit, so the searches share
@@ -203,8 +197,7 @@ void SegmentIndex::searchShare(std::span<const std::uint8_t> file, std::span<con
     std::array<Lane, kLanes> lanes;
     for (std::size_t first = 0; first < positions.size(); first += kLanes) {
         const std::size_t count = std::min(kLanes, positions.size() - first);
-        for (std::size_t i = 0; i < count; ++i)
-            lanes[i] = {keyOf(file, positions[first + i], anchor_), 0};
+        for (std::size_t i = 0; i < count; ++i) lanes[i] = {keyOf(file, positions[first + i], anchor_), 0};
         for (std::size_t walking = count; walking > 0;) {
             for (std::size_t i = 0; i < count; ++i) {
                 Lane& lane = lanes[i];

@@ -19,21 +19,18 @@ struct StringOrder {
     int order;             // <0, 0, >0
     std::uint32_t common;  // equal bytes before the first difference or either end
 };
-StringOrder compareStrings(std::span<const std::uint8_t> a, std::size_t aPos,
-                           std::span<const std::uint8_t> b, std::size_t bPos,
-                           std::uint8_t anchor);
+StringOrder compareStrings(std::span<const std::uint8_t> a, std::size_t aPos, std::span<const std::uint8_t> b,
+                           std::size_t bPos, std::uint8_t anchor);
 
 // Cuts a file into segments, each through the next anchor byte (the last one to the end of
 // the file), and reports in reading order every run of 10 or more equal bytes within a
 // segment that a different byte ends (the end of the file does not), then the segment.
 template <typename OnRun, typename OnSegment>
-void walkSegments(std::span<const std::uint8_t> file, std::uint8_t anchor, OnRun&& onRun,
-                  OnSegment&& onSegment);
+void walkSegments(std::span<const std::uint8_t> file, std::uint8_t anchor, OnRun&& onRun, OnSegment&& onSegment);
 
 class SegmentIndex {
 public:
-    SegmentIndex(std::span<const std::uint8_t> older, std::uint8_t anchor)
-        : older_(older), anchor_(anchor) {}
+    SegmentIndex(std::span<const std::uint8_t> older, std::uint8_t anchor) : older_(older), anchor_(anchor) {}
 
     // Adds the string at each position, in order, unless an equal one is indexed already.
     void insertAll(std::span<const std::uint32_t> positions);
@@ -76,8 +73,7 @@ private:
                      std::span<std::optional<Hit>> hits) const;
 
     static Key keyOf(std::span<const std::uint8_t> file, std::size_t pos, std::uint8_t anchor);
-    StringOrder compare(std::span<const std::uint8_t> file, std::size_t pos, const Key& key,
-                        const Node& node) const;
+    StringOrder compare(std::span<const std::uint8_t> file, std::size_t pos, const Key& key, const Node& node) const;
 
     std::span<const std::uint8_t> older_;
     std::uint8_t anchor_;
@@ -85,8 +81,7 @@ private:
 };
 
 template <typename OnRun, typename OnSegment>
-void walkSegments(std::span<const std::uint8_t> file, std::uint8_t anchor, OnRun&& onRun,
-                  OnSegment&& onSegment) {
+void walkSegments(std::span<const std::uint8_t> file, std::uint8_t anchor, OnRun&& onRun, OnSegment&& onSegment) {
     constexpr std::size_t kLongRun = 10;
     // A run of 10 bytes holds a whole block of 5 counted from where the last run ended, so
     // only blocks of equal bytes are looked at more closely.
@@ -100,8 +95,8 @@ void walkSegments(std::span<const std::uint8_t> file, std::uint8_t anchor, OnRun
             end = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - data) + 1;
         for (std::size_t block = start; block + kBlock <= end;) {
             const std::uint8_t value = data[block];
-            if (data[block + 4] != value || data[block + 3] != value ||
-                data[block + 2] != value || data[block + 1] != value) {
+            if (data[block + 4] != value || data[block + 3] != value || data[block + 2] != value ||
+                data[block + 1] != value) {
                 block += kBlock;
                 continue;
             }

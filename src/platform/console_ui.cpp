@@ -14,8 +14,7 @@ namespace {
 
 class ConsoleProgress : public Progress {
 public:
-    ConsoleProgress(std::FILE* output, ProgressRequest request)
-        : output_(output), request_(std::move(request)) {}
+    ConsoleProgress(std::FILE* output, ProgressRequest request) : output_(output), request_(std::move(request)) {}
 
     void setStatus(std::string_view item, std::string_view text) override {
         recordStatus(request_.id, item, text);
@@ -43,8 +42,7 @@ std::string buttonsPrompt(const Message& message) {
 std::string describe(const DialogItem& item) {
     std::string line = "  " + (item.key.empty() ? item.field : item.key);
     if (!item.label.empty()) line += "  " + item.label;
-    if (item.kind != DialogItem::Kind::Label && item.kind != DialogItem::Kind::Button)
-        line += " = " + item.value;
+    if (item.kind != DialogItem::Kind::Label && item.kind != DialogItem::Kind::Button) line += " = " + item.value;
     if (!item.entries.empty()) {
         line += "  (";
         for (size_t i = 0; i < item.entries.size(); ++i) line += (i ? ", " : "") + item.entries[i];

@@ -275,12 +275,11 @@ private:
         const std::string name = title.empty() ? command->file.stem().string() : std::string(title);
 
         std::string exec;
-        for (const auto& argument : command->arguments)
-            exec += (exec.empty() ? "" : " ") + execArgument(argument);
-        const std::string entry = "[Desktop Entry]\nType=Application\nName=" +
-                                  escapedValue(transcript::fromWindows1252(name)) + "\nExec=" + escapedValue(exec) +
-                                  "\nPath=" + escapedValue(command->file.parent_path().string()) +
-                                  "\nTerminal=false\n";
+        for (const auto& argument : command->arguments) exec += (exec.empty() ? "" : " ") + execArgument(argument);
+        const std::string entry =
+            "[Desktop Entry]\nType=Application\nName=" + escapedValue(transcript::fromWindows1252(name)) +
+            "\nExec=" + escapedValue(exec) + "\nPath=" + escapedValue(command->file.parent_path().string()) +
+            "\nTerminal=false\n";
         return writeReplacing(*group_ / (fileNameFor(name) + ".desktop"), entry);
     }
 
@@ -289,8 +288,8 @@ private:
         std::error_code ec;
         auto temp = TempFile::create(file.parent_path(), "." + file.filename().string(), ec);
         if (!temp) return false;
-        const bool written = std::fwrite(text.data(), 1, text.size(), temp->stream()) == text.size() &&
-                             std::fflush(temp->stream()) == 0;
+        const bool written =
+            std::fwrite(text.data(), 1, text.size(), temp->stream()) == text.size() && std::fflush(temp->stream()) == 0;
         temp->close();
         if (!written || ::rename(temp->path().c_str(), file.c_str()) != 0) {
             temp->remove();

@@ -54,8 +54,7 @@ std::vector<std::string> entryNames(const fs::path& dir) {
 // ---- 8.3 short names -------------------------------------------------------------------
 
 bool isShortNameChar(char c) {
-    return isAsciiLetter(c) || isAsciiDigit(c) ||
-           (c != '\0' && std::strchr("!#$%&'()-@^_{}~", c) != nullptr);
+    return isAsciiLetter(c) || isAsciiDigit(c) || (c != '\0' && std::strchr("!#$%&'()-@^_{}~", c) != nullptr);
 }
 
 bool isValidShortName(std::string_view name) {
@@ -333,14 +332,12 @@ fs::path canonicalHostPath(const fs::path& hostPath) {
 
 std::string sanitisedLabel(std::string_view label) {
     std::string folder;
-    for (char c : label)
-        folder += isAsciiLetter(c) || isAsciiDigit(c) || c == '-' || c == '_' || c == '#' ? c : '_';
+    for (char c : label) folder += isAsciiLetter(c) || isAsciiDigit(c) || c == '-' || c == '_' || c == '#' ? c : '_';
     return folder.empty() ? "_" : folder;
 }
 
 bool isRemovableDevice(dev_t device) {
-    const std::string base = "/sys/dev/block/" + std::to_string(major(device)) + ":" +
-                             std::to_string(minor(device));
+    const std::string base = "/sys/dev/block/" + std::to_string(major(device)) + ":" + std::to_string(minor(device));
     for (const char* file : {"/removable", "/../removable"}) {  // a partition's disk holds it
         std::ifstream in(base + file);
         int flag = 0;
@@ -350,9 +347,8 @@ bool isRemovableDevice(dev_t device) {
 }
 
 DriveType typeOfFileSystem(std::string_view type) {
-    static constexpr std::string_view remote[] = {"nfs",  "nfs4", "cifs",  "smb3",       "smbfs",
-                                                  "9p",   "afs",  "ceph",  "sshfs",      "fuse.sshfs",
-                                                  "davfs", "fuse.glusterfs"};
+    static constexpr std::string_view remote[] = {"nfs", "nfs4", "cifs",  "smb3",       "smbfs", "9p",
+                                                  "afs", "ceph", "sshfs", "fuse.sshfs", "davfs", "fuse.glusterfs"};
     if (std::find(std::begin(remote), std::end(remote), type) != std::end(remote)) return DriveType::Remote;
     if (type == "iso9660" || type == "udf") return DriveType::CdRom;
     if (type == "tmpfs" || type == "ramfs") return DriveType::RamDisk;
@@ -451,8 +447,7 @@ void insertDiskette(char drive, std::string_view label) {
     std::error_code ec;
     fs::create_directories(slot->parent_path() / folder, ec);
     // A fresh link renamed over the slot: readers see the old diskette or the new, never none.
-    const fs::path fresh =
-        slot->parent_path() / ("." + slot->filename().string() + "." + std::to_string(::getpid()));
+    const fs::path fresh = slot->parent_path() / ("." + slot->filename().string() + "." + std::to_string(::getpid()));
     ::unlink(fresh.c_str());
     if (::symlink(folder.c_str(), fresh.c_str()) != 0) return;
     if (::rename(fresh.c_str(), slot->c_str()) != 0) ::unlink(fresh.c_str());

@@ -36,8 +36,7 @@ void markExecutableIfDue(const fs::path&, bool copiedFromExecutable = false);
 // `stem` and a unique suffix. Closes on destruction; remove() deletes it.
 class TempFile {
 public:
-    static std::optional<TempFile> create(const fs::path& dir, std::string_view stem,
-                                          std::error_code& ec);
+    static std::optional<TempFile> create(const fs::path& dir, std::string_view stem, std::error_code& ec);
     TempFile(TempFile&&) noexcept;
     TempFile& operator=(TempFile&&) noexcept;
     ~TempFile();

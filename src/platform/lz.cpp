@@ -95,8 +95,7 @@ ExpandResult copyBytes(std::FILE* in, std::FILE* out) {
 }
 
 bool startsWithSignature(const unsigned char* bytes, std::size_t size) {
-    return size >= kSzddSignature.size() &&
-           std::equal(kSzddSignature.begin(), kSzddSignature.end(), bytes);
+    return size >= kSzddSignature.size() && std::equal(kSzddSignature.begin(), kSzddSignature.end(), bytes);
 }
 
 File createReplacing(const fs::path& path) {
@@ -131,8 +130,8 @@ ExpandResult expandSzdd(std::FILE* in, std::FILE* out) {
     if (!startsWithSignature(header, got)) return finish(writer, false, "not an SZDD file");
     if (got < sizeof header) return finish(writer, false, "the SZDD header is cut short");
     if (header[8] != kSzddModeA) return finish(writer, false, "unknown SZDD compression mode");
-    std::uint32_t remaining = header[10] | header[11] << 8 | header[12] << 16 |
-                              static_cast<std::uint32_t>(header[13]) << 24;
+    std::uint32_t remaining =
+        header[10] | header[11] << 8 | header[12] << 16 | static_cast<std::uint32_t>(header[13]) << 24;
 
     unsigned char ring[kRingSize];
     std::memset(ring, ' ', sizeof ring);

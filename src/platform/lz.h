@@ -13,8 +13,7 @@ namespace vorn::platform::lz {
 namespace fs = std::filesystem;
 
 // "SZDD" and four fixed bytes, then the mode 'A', one byte, and the 32-bit length.
-inline constexpr std::array<unsigned char, 8> kSzddSignature = {0x53, 0x5A, 0x44, 0x44,
-                                                               0x88, 0xF0, 0x27, 0x33};
+inline constexpr std::array<unsigned char, 8> kSzddSignature = {0x53, 0x5A, 0x44, 0x44, 0x88, 0xF0, 0x27, 0x33};
 inline constexpr std::size_t kSzddHeaderSize = 14;
 inline constexpr unsigned char kSzddModeA = 0x41;
 // The decoder's ring: 4096 bytes, initially blanks, written from position 4096 - 16.
@@ -27,10 +26,10 @@ bool hasSzddSignature(const fs::path&);
 
 // What an expanding copy did beyond its result code.
 struct CopyReport {
-    bool expanded = false;   // the source was an SZDD file
-    bool complete = true;    // false: a damaged stream or a failed write left the copy short
+    bool expanded = false;  // the source was an SZDD file
+    bool complete = true;   // false: a damaged stream or a failed write left the copy short
     std::uint64_t written = 0;
-    std::string problem;     // why the copy is incomplete
+    std::string problem;  // why the copy is incomplete
 };
 
 // The installers' expanding copy: reads the source's times, copies or expands the source

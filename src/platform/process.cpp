@@ -157,7 +157,8 @@ bool spawnDetached(std::vector<std::string> arguments, const fs::path& cwd, std:
     do got = ::read(report.get(), &error, sizeof error);
     while (got < 0 && errno == EINTR);
     int childStatus = 0;
-    while (::waitpid(child, &childStatus, 0) < 0 && errno == EINTR) {}
+    while (::waitpid(child, &childStatus, 0) < 0 && errno == EINTR) {
+    }
     return got == 0 && WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0;
 }
 
@@ -311,9 +312,7 @@ fs::path programPath() {
 
 fs::path programDirectory() { return programPath().parent_path(); }
 
-std::string programName() {
-    return lowerAscii(programPath().stem().string());
-}
+std::string programName() { return lowerAscii(programPath().stem().string()); }
 
 std::optional<InstanceLock> InstanceLock::acquire(const fs::path& program) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");

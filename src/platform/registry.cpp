@@ -63,7 +63,8 @@ public:
     explicit FileLock(const std::string& path)
         : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666)) {
         if (fd_)
-            while (::flock(fd_.get(), LOCK_EX) != 0 && errno == EINTR) {}
+            while (::flock(fd_.get(), LOCK_EX) != 0 && errno == EINTR) {
+            }
     }
 
 private:
@@ -72,9 +73,7 @@ private:
 
 }  // namespace
 
-bool Registry::NoCase::operator()(std::string_view a, std::string_view b) const {
-    return lessNoCase(a, b);
-}
+bool Registry::NoCase::operator()(std::string_view a, std::string_view b) const { return lessNoCase(a, b); }
 
 Registry Registry::open() {
     Registry registry;

@@ -45,8 +45,7 @@ Position readPosition(const std::filesystem::path& file) {
     if (n <= 0) return pos;
     const char* end = buffer + n;
     auto first = std::from_chars(buffer, end, pos.offset);
-    if (first.ec != std::errc() || first.ptr == end || *first.ptr != ' ' || pos.offset < 0)
-        return {};
+    if (first.ec != std::errc() || first.ptr == end || *first.ptr != ' ' || pos.offset < 0) return {};
     auto second = std::from_chars(first.ptr + 1, end, pos.line);
     if (second.ec != std::errc() || pos.line < 0) return {};
     return pos;

@@ -23,12 +23,9 @@ Instruction parsed(const AnswerFile::Line& line) {
 
 class ScriptedProgress : public Progress {
 public:
-    ScriptedProgress(AnswerFile& answers, ProgressRequest request)
-        : answers_(answers), request_(std::move(request)) {}
+    ScriptedProgress(AnswerFile& answers, ProgressRequest request) : answers_(answers), request_(std::move(request)) {}
 
-    void setStatus(std::string_view item, std::string_view text) override {
-        recordStatus(request_.id, item, text);
-    }
+    void setStatus(std::string_view item, std::string_view text) override { recordStatus(request_.id, item, text); }
 
     bool pump() override {
         for (;;) {
@@ -105,8 +102,7 @@ Answer ScriptedUi::message(const Message& message) {
     auto offered = answersOf(message.buttons);
     bool isAnswer = in.kind == Instruction::Kind::Answer || in.kind == Instruction::Kind::Cancel;
     if (!isAnswer || std::find(offered.begin(), offered.end(), in.answer) == offered.end())
-        misfit(*line, "the message box \"" + message.caption + "\" (" +
-                          std::string(toString(message.buttons)) + ")");
+        misfit(*line, "the message box \"" + message.caption + "\" (" + std::string(toString(message.buttons)) + ")");
     recordMessage(message, in.answer, AnsweredBy::Script);
     return in.answer;
 }

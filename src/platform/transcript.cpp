@@ -87,8 +87,7 @@ std::string fromWindows1252(std::string_view bytes) {
 void record(std::string_view kind, nlohmann::ordered_json members) {
     const char* path = transcriptPath();
     if (!path) return;
-    nlohmann::ordered_json event = {{"program", fromWindows1252(programName())},
-                                    {"kind", std::string(kind)}};
+    nlohmann::ordered_json event = {{"program", fromWindows1252(programName())}, {"kind", std::string(kind)}};
     if (members.is_object()) {
         nlohmann::ordered_json texts = converted(members);
         for (auto& [key, value] : texts.items()) event[key] = std::move(value);

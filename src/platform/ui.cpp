@@ -30,8 +30,7 @@ std::string environment(const char* name) {
 }
 
 std::unique_ptr<Ui> makeHost() {
-    if (requestedHost() == HostKind::Script)
-        return std::make_unique<ScriptedUi>(environment("VORN_ANSWERS"));
+    if (requestedHost() == HostKind::Script) return std::make_unique<ScriptedUi>(environment("VORN_ANSWERS"));
     // A program without a Qt host (the console tools) shows its boxes on the console.
     return std::make_unique<ConsoleUi>();
 }

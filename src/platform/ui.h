@@ -45,21 +45,21 @@ struct FileRequest {
 struct DialogItem {
     enum class Kind { Label, Edit, Check, Radio, List, Combo, Button, Spin };
     Kind kind = Kind::Label;
-    std::string key;      // the item number where the dialog has one ("101"), else a name
-    std::string field;    // the record field the control edits ("PRJ:PRJNAME"), if any
-    std::string label;    // label or button text, with its '&' mnemonic
-    std::string value;    // edit text; "on"/"off" for check boxes and radio buttons;
-                          // the chosen entry's text for lists and combos; for a label
-                          // (a status line) the text shown instead of `label` when set
+    std::string key;                   // the item number where the dialog has one ("101"), else a name
+    std::string field;                 // the record field the control edits ("PRJ:PRJNAME"), if any
+    std::string label;                 // label or button text, with its '&' mnemonic
+    std::string value;                 // edit text; "on"/"off" for check boxes and radio buttons;
+                                       // the chosen entry's text for lists and combos; for a label
+                                       // (a status line) the text shown instead of `label` when set
     std::vector<std::string> entries;  // lists and combos
-    std::string group;    // radio buttons of one group share it
-    std::string tip;      // tool tip
-    std::string page;     // the tab the control is on; empty: above the tabs, or no tabs
-    int width = 0;        // edit fields: the most characters accepted (0: any); spin
-                          // boxes: the most digits
-    bool fixedPitch = false;  // lists of text lines shown in a fixed-pitch font
-    bool captioned = false;   // labels: `value` shown beside `label` as its caption (a
-                              // read-only field of a panel), not instead of it
+    std::string group;                 // radio buttons of one group share it
+    std::string tip;                   // tool tip
+    std::string page;                  // the tab the control is on; empty: above the tabs, or no tabs
+    int width = 0;                     // edit fields: the most characters accepted (0: any); spin
+                                       // boxes: the most digits
+    bool fixedPitch = false;           // lists of text lines shown in a fixed-pitch font
+    bool captioned = false;            // labels: `value` shown beside `label` as its caption (a
+                                       // read-only field of a panel), not instead of it
     bool enabled = true;
     bool visible = true;
     bool isDefault = false;  // the button Enter presses
@@ -106,7 +106,7 @@ public:
 };
 
 struct ProgressRequest {
-    std::string id;           // the dialog's number or name ("3", "400")
+    std::string id;  // the dialog's number or name ("3", "400")
     std::string title;
     std::string cancelLabel = "Cancel";
     std::vector<DialogItem> items;  // status lines and counters, shown as labels
@@ -159,7 +159,7 @@ void setUi(std::unique_ptr<Ui>);
 void preferConsoleUi();
 
 // Shorthand for a message box.
-Answer message(std::string_view caption, std::string_view text, Buttons = Buttons::Ok,
-               Icon = Icon::None, std::optional<Answer> defaultAnswer = std::nullopt);
+Answer message(std::string_view caption, std::string_view text, Buttons = Buttons::Ok, Icon = Icon::None,
+               std::optional<Answer> defaultAnswer = std::nullopt);
 
 }  // namespace vorn::platform

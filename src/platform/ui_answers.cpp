@@ -26,8 +26,7 @@ bool equalNoCase(std::string_view a, std::string_view b) { return lower(a) == lo
 
 // An ITEM of a set or press line: "quoted" (may hold '=') or bare.
 std::string_view unquote(std::string_view item) {
-    if (item.size() >= 2 && item.front() == '"' && item.back() == '"')
-        return item.substr(1, item.size() - 2);
+    if (item.size() >= 2 && item.front() == '"' && item.back() == '"') return item.substr(1, item.size() - 2);
     return item;
 }
 
@@ -40,8 +39,7 @@ std::variant<Instruction, std::string> parseSet(std::string_view rest) {
         if (close == std::string_view::npos) return std::string("unterminated quoted item");
         in.item = rest.substr(1, close - 1);
         eq = rest.find_first_not_of(" \t", close + 1);
-        if (eq == std::string_view::npos || rest[eq] != '=')
-            return std::string("set needs ITEM=VALUE");
+        if (eq == std::string_view::npos || rest[eq] != '=') return std::string("set needs ITEM=VALUE");
     } else {
         eq = rest.find('=');
         if (eq == std::string_view::npos) return std::string("set needs ITEM=VALUE");
@@ -53,9 +51,8 @@ std::variant<Instruction, std::string> parseSet(std::string_view rest) {
 }
 
 const std::pair<std::string_view, Answer> kAnswerWords[] = {
-    {"yes", Answer::Yes},     {"no", Answer::No},       {"ok", Answer::Ok},
-    {"cancel", Answer::Cancel}, {"retry", Answer::Retry}, {"abort", Answer::Abort},
-    {"ignore", Answer::Ignore},
+    {"yes", Answer::Yes},     {"no", Answer::No},       {"ok", Answer::Ok},         {"cancel", Answer::Cancel},
+    {"retry", Answer::Retry}, {"abort", Answer::Abort}, {"ignore", Answer::Ignore},
 };
 
 }  // namespace
@@ -128,8 +125,7 @@ std::string normalizeLabel(std::string_view label) {
     return lower(s);
 }
 
-const DialogItem* findItem(const std::vector<DialogItem>& items, std::string_view name,
-                           bool forPress) {
+const DialogItem* findItem(const std::vector<DialogItem>& items, std::string_view name, bool forPress) {
     auto wanted = [forPress](const DialogItem& item) {
         using K = DialogItem::Kind;
         if (forPress) return item.kind == K::Button || item.kind == K::List;
@@ -170,8 +166,7 @@ std::vector<Answer> answersOf(Buttons buttons) {
 
 Answer defaultAnswerOf(const Message& message) {
     auto offered = answersOf(message.buttons);
-    if (message.defaultAnswer &&
-        std::find(offered.begin(), offered.end(), *message.defaultAnswer) != offered.end())
+    if (message.defaultAnswer && std::find(offered.begin(), offered.end(), *message.defaultAnswer) != offered.end())
         return *message.defaultAnswer;
     return offered.front();
 }
@@ -199,13 +194,11 @@ std::optional<std::string> applyToDialog(Dialog& dialog, const Instruction& in, 
     std::string value = in.value;
     switch (item->kind) {
         case K::Label:
-        case K::Button:
-            return "item " + quoted(in.item) + " is not a field" + where;
+        case K::Button: return "item " + quoted(in.item) + " is not a field" + where;
         case K::Check:
         case K::Radio:
             value = lower(value);
-            if (value != "on" && value != "off")
-                return "item " + quoted(in.item) + " takes on or off" + where;
+            if (value != "on" && value != "off") return "item " + quoted(in.item) + " takes on or off" + where;
             break;
         case K::List: {
             auto entry = std::find(item->entries.begin(), item->entries.end(), value);
@@ -223,18 +216,15 @@ std::optional<std::string> applyToDialog(Dialog& dialog, const Instruction& in, 
             if (item->width > 0 && value.size() > static_cast<size_t>(item->width))
                 value.resize(static_cast<size_t>(item->width));
             break;
-        case K::Combo:
-            break;
+        case K::Combo: break;
     }
-    if (!dialog.set(item->key, value))
-        return "item " + quoted(in.item) + " refused " + quoted(value) + where;
+    if (!dialog.set(item->key, value)) return "item " + quoted(in.item) + " refused " + quoted(value) + where;
     return std::nullopt;
 }
 
 const DialogItem* defaultButtonOf(const std::vector<DialogItem>& items) {
     for (const DialogItem& item : items)
-        if (item.kind == DialogItem::Kind::Button && item.isDefault && item.enabled && item.visible)
-            return &item;
+        if (item.kind == DialogItem::Kind::Button && item.isDefault && item.enabled && item.visible) return &item;
     for (const DialogItem& item : items)
         if (item.kind == DialogItem::Kind::Button && item.isCancel && item.enabled) return &item;
     return nullptr;

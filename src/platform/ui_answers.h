@@ -32,8 +32,7 @@ bool isIgnorable(std::string_view line);
 std::string normalizeLabel(std::string_view label);
 // The item a name designates: its key, else its record field, else its label (normalised),
 // each compared without regard to case. Items of the wanted kinds win over others.
-const DialogItem* findItem(const std::vector<DialogItem>& items, std::string_view name,
-                           bool forPress);
+const DialogItem* findItem(const std::vector<DialogItem>& items, std::string_view name, bool forPress);
 
 // The buttons a box offers, in order; its effective default.
 std::vector<Answer> answersOf(Buttons);

@@ -17,8 +17,7 @@ std::string transcriptKey(const DialogItem& item) {
     std::string label;
     for (char c : item.label)
         if (c != '&') label += c;
-    while (!label.empty() && (label.back() == ':' || label.back() == '*' || label.back() == ' '))
-        label.pop_back();
+    while (!label.empty() && (label.back() == ':' || label.back() == '*' || label.back() == ' ')) label.pop_back();
     return label;
 }
 
@@ -51,10 +50,9 @@ void recordDialog(const Dialog& dialog) {
     auto fields = nlohmann::ordered_json::object();
     for (const DialogItem& item : dialog.items())
         if (holdsValue(item)) fields[transcriptKey(item)] = item.value;
-    transcript::record("dialog", {{"id", dialog.id()},
-                                  {"title", dialog.title()},
-                                  {"fields", std::move(fields)},
-                                  {"pressed", dialog.pressed()}});
+    transcript::record(
+        "dialog",
+        {{"id", dialog.id()}, {"title", dialog.title()}, {"fields", std::move(fields)}, {"pressed", dialog.pressed()}});
 }
 
 void recordStatus(std::string_view dialog, std::string_view item, std::string_view text) {
@@ -76,8 +74,8 @@ void scriptError(std::optional<long> line, std::string_view reason) {
 
 void DefaultAnswers::take() {
     if (++taken_ > kMaxDefaultAnswers)
-        scriptError(std::nullopt, "more than " + std::to_string(kMaxDefaultAnswers) +
-                                      " interactions answered by default");
+        scriptError(std::nullopt,
+                    "more than " + std::to_string(kMaxDefaultAnswers) + " interactions answered by default");
 }
 
 bool DefaultAnswers::pressDefault(Dialog& dialog) {

@@ -38,9 +38,7 @@ DialogItem* FormModel::item(std::string_view key) {
     return found == items_.end() ? nullptr : &*found;
 }
 
-const DialogItem* FormModel::item(std::string_view key) const {
-    return const_cast<FormModel*>(this)->item(key);
-}
+const DialogItem* FormModel::item(std::string_view key) const { return const_cast<FormModel*>(this)->item(key); }
 
 const std::string& FormModel::value(std::string_view key) const {
     static const std::string none;
@@ -57,15 +55,14 @@ bool FormModel::set(std::string_view key, std::string_view value) {
     std::string text(value);
     switch (target->kind) {
         case K::Label:
-        case K::Button:
-            return false;
+        case K::Button: return false;
         case K::Check:
         case K::Radio:
             if (text != "on" && text != "off") return false;
             break;
         case K::List:
-            if (!text.empty() && std::find(target->entries.begin(), target->entries.end(), text) ==
-                                     target->entries.end())
+            if (!text.empty() &&
+                std::find(target->entries.begin(), target->entries.end(), text) == target->entries.end())
                 return false;
             break;
         case K::Spin:
@@ -75,8 +72,7 @@ bool FormModel::set(std::string_view key, std::string_view value) {
             if (target->width > 0 && text.size() > static_cast<size_t>(target->width))
                 text.resize(static_cast<size_t>(target->width));
             break;
-        case K::Combo:
-            break;
+        case K::Combo: break;
     }
     std::vector<std::string> saved;
     for (const DialogItem& each : items_) saved.push_back(each.value);
@@ -126,15 +122,13 @@ DialogItem radioItem(std::string key, std::string label, std::string group, bool
     return item;
 }
 
-DialogItem listItem(std::string key, std::string label, std::vector<std::string> entries,
-                    std::string value) {
+DialogItem listItem(std::string key, std::string label, std::vector<std::string> entries, std::string value) {
     DialogItem item = make(DialogItem::Kind::List, std::move(key), std::move(label), std::move(value));
     item.entries = std::move(entries);
     return item;
 }
 
-DialogItem comboItem(std::string key, std::string label, std::vector<std::string> entries,
-                     std::string value) {
+DialogItem comboItem(std::string key, std::string label, std::vector<std::string> entries, std::string value) {
     DialogItem item = make(DialogItem::Kind::Combo, std::move(key), std::move(label), std::move(value));
     item.entries = std::move(entries);
     return item;

@@ -61,10 +61,8 @@ DialogItem labelItem(std::string key, std::string text);
 DialogItem editItem(std::string key, std::string label, std::string value = {}, int width = 0);
 DialogItem checkItem(std::string key, std::string label, bool on = false);
 DialogItem radioItem(std::string key, std::string label, std::string group, bool on = false);
-DialogItem listItem(std::string key, std::string label, std::vector<std::string> entries,
-                    std::string value = {});
-DialogItem comboItem(std::string key, std::string label, std::vector<std::string> entries,
-                     std::string value = {});
+DialogItem listItem(std::string key, std::string label, std::vector<std::string> entries, std::string value = {});
+DialogItem comboItem(std::string key, std::string label, std::vector<std::string> entries, std::string value = {});
 // A number of at most `digits` digits, with up and down arrows where the host has them.
 DialogItem spinItem(std::string key, std::string label, std::string value, int digits);
 DialogItem buttonItem(std::string key, std::string label);

@@ -18,8 +18,10 @@ Section sectionOf(std::string_view header) {
 ScriptError readProjectLine(DiskBuilderScript& script, int lineNumber, std::string_view line) {
     auto kv = splitKeyValue(line);
     if (!kv) return invalidLine(lineNumber, "[Project] line has no '='");
-    if (platform::equalsNoCase(kv->key, "Transfer")) script.transfer = fieldOfWidth(kv->value, kTransferWidth);
-    else if (platform::equalsNoCase(kv->key, "PrjName")) script.prjName = std::string(kv->value);
+    if (platform::equalsNoCase(kv->key, "Transfer"))
+        script.transfer = fieldOfWidth(kv->value, kTransferWidth);
+    else if (platform::equalsNoCase(kv->key, "PrjName"))
+        script.prjName = std::string(kv->value);
     return {};
 }
 
@@ -36,8 +38,8 @@ ScriptError readComponentLine(DiskBuilderScript& script, int lineNumber, std::st
     auto fields = cutFields(line, 4);
     if (!fields) return invalidLine(lineNumber, "[Components] line has fewer than four comma-terminated fields");
     if (script.components.size() == kDiskBuilderComponents)
-        return invalidLine(lineNumber, "more than " + std::to_string(kDiskBuilderComponents) +
-                                           " lines in [Components]");
+        return invalidLine(lineNumber,
+                           "more than " + std::to_string(kDiskBuilderComponents) + " lines in [Components]");
     const auto& f = *fields;
     script.components.push_back({fieldOfWidth(f[0], kFileNameWidth), fieldOfWidth(f[1], kFileNameWidth),
                                  fieldOfWidth(f[2], kDiskInstructionWidth), readNumber(f[3])});
@@ -70,8 +72,7 @@ std::optional<DiskBuilderScript> parseDiskBuilderScript(std::string_view text, S
     for (std::size_t i = 0; i < script.components.size(); ++i) {
         std::uint16_t disk = script.components[i].disk;
         if (!script.diskette(disk)) {
-            error = invalidLine(componentLines[i],
-                                "disk " + std::to_string(disk) + " is not listed under [Diskettes]");
+            error = invalidLine(componentLines[i], "disk " + std::to_string(disk) + " is not listed under [Diskettes]");
             return std::nullopt;
         }
     }

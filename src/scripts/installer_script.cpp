@@ -18,25 +18,27 @@ Section sectionOf(std::string_view header) {
 }
 
 ScriptError tableFull(int lineNumber, std::string_view section, std::size_t capacity) {
-    return invalidLine(lineNumber, "more than " + std::to_string(capacity) + " lines in " +
-                                       std::string(section));
+    return invalidLine(lineNumber, "more than " + std::to_string(capacity) + " lines in " + std::string(section));
 }
 
 ScriptError readProjectLine(InstallerScript& script, int lineNumber, std::string_view line) {
     auto kv = splitKeyValue(line);
     if (!kv) return invalidLine(lineNumber, "[Project] line has no '='");
-    if (platform::equalsNoCase(kv->key, "PrjName")) script.prjName = fieldOfWidth(kv->value, kPrjNameWidth);
-    else if (platform::equalsNoCase(kv->key, "DefPath")) script.defPath = fieldOfWidth(kv->value, kDefPathWidth);
-    else if (platform::equalsNoCase(kv->key, "DiskSpace")) script.diskSpace = readNumber(kv->value);
+    if (platform::equalsNoCase(kv->key, "PrjName"))
+        script.prjName = fieldOfWidth(kv->value, kPrjNameWidth);
+    else if (platform::equalsNoCase(kv->key, "DefPath"))
+        script.defPath = fieldOfWidth(kv->value, kDefPathWidth);
+    else if (platform::equalsNoCase(kv->key, "DiskSpace"))
+        script.diskSpace = readNumber(kv->value);
     else if (platform::equalsNoCase(kv->key, "DefShellTitle"))
         script.defShellTitle = fieldOfWidth(kv->value, kDefShellTitleWidth);
-    else if (platform::equalsNoCase(kv->key, "DoShell")) script.doShell = fieldOfWidth(kv->value, kDoShellWidth);
+    else if (platform::equalsNoCase(kv->key, "DoShell"))
+        script.doShell = fieldOfWidth(kv->value, kDoShellWidth);
     return {};
 }
 
-ScriptError readNumberedLine(std::vector<NumberedEntry>& table, std::string_view section,
-                             std::size_t capacity, std::size_t width, int lineNumber,
-                             std::string_view line) {
+ScriptError readNumberedLine(std::vector<NumberedEntry>& table, std::string_view section, std::size_t capacity,
+                             std::size_t width, int lineNumber, std::string_view line) {
     auto kv = splitKeyValue(line);
     if (!kv) return invalidLine(lineNumber, std::string(section) + " line has no '='");
     if (table.size() == capacity) return tableFull(lineNumber, section, capacity);
@@ -51,8 +53,8 @@ ScriptError readComponentLine(InstallerScript& script, int lineNumber, std::stri
         return tableFull(lineNumber, "[Components]", kInstallerComponents);
     const auto& f = *fields;
     script.components.push_back({fieldOfWidth(f[0], kFileNameWidth), fieldOfWidth(f[1], kFileNameWidth),
-                                 fieldOfWidth(f[2], kCodeWidth), fieldOfWidth(f[3], kCodeWidth),
-                                 readNumber(f[4]), readNumber(f[5])});
+                                 fieldOfWidth(f[2], kCodeWidth), fieldOfWidth(f[3], kCodeWidth), readNumber(f[4]),
+                                 readNumber(f[5])});
     return {};
 }
 
@@ -66,8 +68,8 @@ ScriptError readShellItemLine(InstallerScript& script, int lineNumber, std::stri
         title = line.substr(comma + 1);
         title = title.substr(0, title.find(','));
     }
-    script.shellItems.push_back({fieldOfWidth(stripBlanks(command), kFileNameWidth),
-                                 fieldOfWidth(stripBlanks(title), kShellTitleWidth)});
+    script.shellItems.push_back(
+        {fieldOfWidth(stripBlanks(command), kFileNameWidth), fieldOfWidth(stripBlanks(title), kShellTitleWidth)});
     return {};
 }
 
@@ -85,8 +87,8 @@ std::optional<InstallerScript> parseInstallerScript(std::string_view text, Scrip
         switch (section) {
             case Section::Project: return readProjectLine(script, lineNumber, line);
             case Section::Diskettes:
-                return readNumberedLine(script.diskettes, "[Diskettes]", kInstallerDiskettes,
-                                        kDiskLabelWidth, lineNumber, line);
+                return readNumberedLine(script.diskettes, "[Diskettes]", kInstallerDiskettes, kDiskLabelWidth,
+                                        lineNumber, line);
             case Section::Destinations:
                 return readNumberedLine(script.destinations, "[Destinations]", kInstallerDestinations,
                                         kDestinationPathWidth, lineNumber, line);
@@ -103,13 +105,13 @@ std::optional<InstallerScript> parseInstallerScript(std::string_view text, Scrip
     for (std::size_t i = 0; i < script.components.size(); ++i) {
         const auto& c = script.components[i];
         if (!script.destination(c.destination)) {
-            error = invalidLine(componentLines[i], "destination " + std::to_string(c.destination) +
-                                                       " is not listed under [Destinations]");
+            error = invalidLine(componentLines[i],
+                                "destination " + std::to_string(c.destination) + " is not listed under [Destinations]");
             return std::nullopt;
         }
         if (!script.diskette(c.disk)) {
-            error = invalidLine(componentLines[i],
-                                "disk " + std::to_string(c.disk) + " is not listed under [Diskettes]");
+            error =
+                invalidLine(componentLines[i], "disk " + std::to_string(c.disk) + " is not listed under [Diskettes]");
             return std::nullopt;
         }
     }

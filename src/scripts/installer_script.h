@@ -77,7 +77,7 @@ std::string writeInstallerScript(const InstallerScript&, const GenerationStamp&)
 struct DosInstallFile {
     std::uint16_t disk = 0;
     std::string diskLabel;
-    std::string targetName;       // the name to patch for Pat, Fin, Rbz
+    std::string targetName;  // the name to patch for Pat, Fin, Rbz
     std::string diskName;
     std::string destinationPath;  // written as "\" + path + "\"
     std::string instruction;
@@ -85,9 +85,9 @@ struct DosInstallFile {
 
 struct DosInstallerScript {
     std::string description;
-    std::string defaultDirectory;       // written after "\"
-    std::string installDrive;           // one letter
-    std::uint16_t diskSpace = 0;        // written followed by "000"
+    std::string defaultDirectory;  // written after "\"
+    std::string installDrive;      // one letter
+    std::uint16_t diskSpace = 0;   // written followed by "000"
     bool modifyAutoexec = false;
     std::optional<std::uint16_t> configFiles;  // FILES= for CONFIG.SYS; "N\A" when unset
     std::vector<std::string> directories;      // destinations other than destination 1

@@ -35,9 +35,7 @@ std::uint16_t readNumber(std::string_view text) {
     return value;
 }
 
-std::string fieldOfWidth(std::string_view text, std::size_t width) {
-    return std::string(text.substr(0, width));
-}
+std::string fieldOfWidth(std::string_view text, std::size_t width) { return std::string(text.substr(0, width)); }
 
 std::optional<KeyValue> splitKeyValue(std::string_view line) {
     auto eq = line.find('=');
@@ -80,8 +78,7 @@ ScriptError walkLines(std::string_view text, std::string_view endMarker, const L
         ++lineNumber;
         auto cr = text.find('\r');
         if (cr == std::string_view::npos) {
-            if (text.size() > kScriptLineLimit)
-                return invalidLine(lineNumber, "line is longer than 99 characters");
+            if (text.size() > kScriptLineLimit) return invalidLine(lineNumber, "line is longer than 99 characters");
             return invalidLine(lineNumber, "line does not end with a carriage return");
         }
         if (cr > kScriptLineLimit) return invalidLine(lineNumber, "line is longer than 99 characters");
@@ -92,8 +89,8 @@ ScriptError walkLines(std::string_view text, std::string_view endMarker, const L
         if (isHeader(line) && platform::equalsNoCase(line, endMarker)) return {};
         if (ScriptError error = onLine(lineNumber, line)) return error;
     }
-    return invalidLine(lineNumber, "the end marker " + std::string(endMarker) +
-                                       " is missing (the first 20,480 bytes are read)");
+    return invalidLine(lineNumber,
+                       "the end marker " + std::string(endMarker) + " is missing (the first 20,480 bytes are read)");
 }
 
 ScriptError checkReaderLimits(std::string_view text) {
@@ -103,8 +100,7 @@ ScriptError checkReaderLimits(std::string_view text) {
         ++lineNumber;
         auto cr = text.find('\r', offset);
         auto end = cr == std::string_view::npos ? text.size() : cr;
-        if (end - offset > kScriptLineLimit)
-            return invalidLine(lineNumber, "line is longer than 99 characters");
+        if (end - offset > kScriptLineLimit) return invalidLine(lineNumber, "line is longer than 99 characters");
         offset = end + 2;
     }
     if (text.size() > kScriptReadLimit)

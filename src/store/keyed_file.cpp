@@ -25,8 +25,7 @@ constexpr const char* kConnectionSettings =
 
 std::string columnText(sqlite3_stmt* statement, int column) {
     const auto* bytes = sqlite3_column_text(statement, column);
-    return bytes ? std::string(reinterpret_cast<const char*>(bytes),
-                               sqlite3_column_bytes(statement, column))
+    return bytes ? std::string(reinterpret_cast<const char*>(bytes), sqlite3_column_bytes(statement, column))
                  : std::string();
 }
 
@@ -87,9 +86,8 @@ Error KeyedFile::classify() {
     std::map<std::string, std::string> indexes;
     {
         sqlite3_stmt* raw = nullptr;
-        int rc = sqlite3_prepare_v2(home_.db,
-                                    "SELECT type, name, tbl_name, sql, rootpage FROM main.sqlite_master",
-                                    -1, &raw, nullptr);
+        int rc = sqlite3_prepare_v2(home_.db, "SELECT type, name, tbl_name, sql, rootpage FROM main.sqlite_master", -1,
+                                    &raw, nullptr);
         sql::Statement objects(raw);
         if (rc != SQLITE_OK) return invalidUnlessLocked(rc);
         while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
@@ -121,8 +119,8 @@ Error KeyedFile::classify() {
     bool keysAsDefined = indexes.size() == layout_->keys.size();
     for (const Key& key : layout_->keys) {
         const auto found = indexes.find(std::string(key.name));
-        keysAsDefined = keysAsDefined && found != indexes.end() &&
-                        found->second == schema::indexDefinition(*layout_, key);
+        keysAsDefined =
+            keysAsDefined && found != indexes.end() && found->second == schema::indexDefinition(*layout_, key);
     }
     if (!keysAsDefined) return Error::InvalidKeyFile;
 
@@ -153,8 +151,7 @@ Error KeyedFile::create() {
     Error error = Error::None;
     {
         int rc = SQLITE_OK;
-        sql::Connection db = sql::openConnection(
-            built, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, busyTimeout_, rc);
+        sql::Connection db = sql::openConnection(built, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, busyTimeout_, rc);
         std::string definition = "BEGIN; ";
         definition += schema::tableDefinition(*layout_);
         for (const Key& key : layout_->keys) {
@@ -204,8 +201,7 @@ Error KeyedFile::rebuildKeys() {
     sql::Connection target = sql::openConnection(path_, SQLITE_OPEN_READWRITE, busyTimeout_, rc);
     if (!target) return rc == SQLITE_CANTOPEN ? Error::FileNotFound : sql::toError(rc);
     // A nameless database is private and temporary, and spills to disk when large.
-    sql::Connection copy = sql::openConnection("", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                               busyTimeout_, rc);
+    sql::Connection copy = sql::openConnection("", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, busyTimeout_, rc);
     if (!copy) return sql::toError(rc);
 
     rc = sql::execute(copy.get(), schema::tableDefinition(*layout_).c_str());
@@ -223,8 +219,7 @@ Error KeyedFile::rebuildKeys() {
         const schema::Statements from(*layout_, "damaged");
         const schema::Statements to(*layout_, "main");
         // The scan reads the records' own tree, never the damaged keys.
-        const std::string copyRecords =
-            "INSERT INTO " + to.table() + " (" + to.columns() + ") " + from.scan;
+        const std::string copyRecords = "INSERT INTO " + to.table() + " (" + to.columns() + ") " + from.scan;
         rc = sql::execute(copy.get(), copyRecords.c_str());
         const int detached = sql::execute(copy.get(), "DETACH damaged");
         if (rc == SQLITE_OK) rc = detached;
@@ -272,27 +267,27 @@ void KeyedFile::bindFields(sqlite3_stmt* statement, int first) const {
         const int parameter = first + static_cast<int>(i);
         const Value& value = record_.value(static_cast<int>(i));
         switch (layout_->fields[i].type) {
-        case FieldType::String:
-            sqlite3_bind_text(statement, parameter, value.text.data(),
-                              static_cast<int>(value.text.size()), SQLITE_STATIC);
-            break;
-        case FieldType::Real: sqlite3_bind_double(statement, parameter, value.real); break;
-        default: sqlite3_bind_int64(statement, parameter, value.integer); break;
+            case FieldType::String:
+                sqlite3_bind_text(statement, parameter, value.text.data(), static_cast<int>(value.text.size()),
+                                  SQLITE_STATIC);
+                break;
+            case FieldType::Real: sqlite3_bind_double(statement, parameter, value.real); break;
+            default: sqlite3_bind_int64(statement, parameter, value.integer); break;
         }
     }
 }
 
-void KeyedFile::bindComponents(sqlite3_stmt* statement, const Key& key,
-                               const std::vector<Value>& values, int count) const {
+void KeyedFile::bindComponents(sqlite3_stmt* statement, const Key& key, const std::vector<Value>& values,
+                               int count) const {
     for (int i = 0; i < count; ++i) {
         const Value& value = values[i];
         switch (layout_->fields[key.components[i]].type) {
-        case FieldType::String:
-            sqlite3_bind_text(statement, i + 1, value.text.data(),
-                              static_cast<int>(value.text.size()), SQLITE_STATIC);
-            break;
-        case FieldType::Real: sqlite3_bind_double(statement, i + 1, value.real); break;
-        default: sqlite3_bind_int64(statement, i + 1, value.integer); break;
+            case FieldType::String:
+                sqlite3_bind_text(statement, i + 1, value.text.data(), static_cast<int>(value.text.size()),
+                                  SQLITE_STATIC);
+                break;
+            case FieldType::Real: sqlite3_bind_double(statement, i + 1, value.real); break;
+            default: sqlite3_bind_int64(statement, i + 1, value.integer); break;
         }
     }
 }
@@ -303,8 +298,7 @@ std::vector<Value> KeyedFile::keyValues(int key, const Record& record) const {
     return values;
 }
 
-void KeyedFile::load(sqlite3_stmt* statement, Record& record, std::int64_t& id,
-                     std::int64_t& version) const {
+void KeyedFile::load(sqlite3_stmt* statement, Record& record, std::int64_t& id, std::int64_t& version) const {
     id = sqlite3_column_int64(statement, 0);
     version = sqlite3_column_int64(statement, 1);
     // One engine call per column: the value of a row is read in this thread only, so the
@@ -314,14 +308,13 @@ void KeyedFile::load(sqlite3_stmt* statement, Record& record, std::int64_t& id,
         const int field = static_cast<int>(i);
         sqlite3_value* value = sqlite3_column_value(statement, schema::kFirstFieldColumn + field);
         switch (layout_->fields[i].type) {
-        case FieldType::String: {
-            const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
-            record.setText(field, bytes ? std::string_view(bytes, sqlite3_value_bytes(value))
-                                        : std::string_view());
-            break;
-        }
-        case FieldType::Real: record.setReal(field, sqlite3_value_double(value)); break;
-        default: record.setNumber(field, sqlite3_value_int64(value)); break;
+            case FieldType::String: {
+                const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+                record.setText(field, bytes ? std::string_view(bytes, sqlite3_value_bytes(value)) : std::string_view());
+                break;
+            }
+            case FieldType::Real: record.setReal(field, sqlite3_value_double(value)); break;
+            default: record.setNumber(field, sqlite3_value_int64(value)); break;
         }
     }
 }
@@ -483,8 +476,7 @@ Error KeyedFile::step(bool forward) {
     const bool fresh = std::chrono::steady_clock::now() - aheadTime_ < kReadAheadLifetime;
     if (aheadNext_ == aheadCount_ || aheadForward_ != forward || !fresh) {
         dropReadAhead();
-        if (cursor_.anchor == schema::Anchor::Ends && cursor_.anchorForward != forward)
-            return Error::RecordNotFound;
+        if (cursor_.anchor == schema::Anchor::Ends && cursor_.anchorForward != forward) return Error::RecordNotFound;
         const Error error = fetchChunk(forward);
         if (error != Error::None) return error;
         if (aheadCount_ == 0) return Error::RecordNotFound;
@@ -498,8 +490,7 @@ Error KeyedFile::step(bool forward) {
     cursor_.id = id_;
     const Key& key = layout_->keys[cursor_.key];
     cursor_.values.resize(key.components.size());
-    for (std::size_t i = 0; i < key.components.size(); ++i)
-        cursor_.values[i] = record_.value(key.components[i]);
+    for (std::size_t i = 0; i < key.components.size(); ++i) cursor_.values[i] = record_.value(key.components[i]);
     return Error::None;
 }
 
@@ -526,8 +517,8 @@ Error KeyedFile::fetchChunk(bool forward) {
 Error KeyedFile::readAhead(bool forward, schema::Anchor anchor, int limit) {
     const Key& key = layout_->keys[cursor_.key];
     const int components = anchor == schema::Anchor::Values ? cursor_.components
-                            : anchor == schema::Anchor::Ends ? 0
-                                                             : static_cast<int>(key.components.size());
+                           : anchor == schema::Anchor::Ends ? 0
+                                                            : static_cast<int>(key.components.size());
     Error error = Error::None;
     sqlite3_stmt* chunk = prepare(route_->texts->traversal(cursor_.key, forward, anchor, components), error);
     if (!chunk) return error;

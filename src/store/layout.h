@@ -19,7 +19,7 @@ enum class FieldType : std::uint8_t {
 struct Field {
     std::string_view name;  // "MSF:FNAME"
     FieldType type = FieldType::String;
-    int width = 0;          // characters of a String field
+    int width = 0;  // characters of a String field
 };
 
 struct Key {
@@ -27,7 +27,7 @@ struct Key {
     std::string_view messageName;  // as the duplicate-key message names it ("MSF:No_dupskey")
     std::vector<int> components;   // field indexes, all ascending
     bool unique = false;
-    bool caseSensitive = false;    // text components compare with letter case
+    bool caseSensitive = false;  // text components compare with letter case
 };
 
 struct FileLayout {

@@ -10,12 +10,12 @@ namespace {
 
 Error fromErrno(int error) {
     switch (error) {
-    case ENOENT: return Error::FileNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR: return Error::AccessDenied;
-    default: return Error::DiskError;
+        case ENOENT: return Error::FileNotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR: return Error::AccessDenied;
+        default: return Error::DiskError;
     }
 }
 

@@ -26,35 +26,32 @@ Message question(std::string_view caption, std::string text, Buttons buttons) {
 }  // namespace
 
 Message invalidFile(std::string_view error, std::string_view file) {
-    return failure("Invalid File", join({"Error: (", error, ") accessing ", file,
-                                         ".  Press OK to end this application."}));
+    return failure("Invalid File",
+                   join({"Error: (", error, ") accessing ", file, ".  Press OK to end this application."}));
 }
 
 Message invalidKey(std::string_view label) {
-    return question("Invalid Key",
-                    join({label, " key file is invalid.  Do you ", "want to rebuild the key?"}),
+    return question("Invalid Key", join({label, " key file is invalid.  Do you ", "want to rebuild the key?"}),
                     Buttons::YesNo);
 }
 
 Message keyRebuildError(std::string_view error, std::string_view file) {
-    return failure("Key Rebuild Error", join({"Error: (", error, ") repairing key for ", file,
-                                              ".  Press OK to end this application."}));
+    return failure("Key Rebuild Error",
+                   join({"Error: (", error, ") repairing key for ", file, ".  Press OK to end this application."}));
 }
 
 Message fileCreationError(std::string_view error, std::string_view file) {
-    return failure("File Creation Error", join({"Error: (", error, ") creating ", file,
-                                                ".  Press OK to end this application."}));
+    return failure("File Creation Error",
+                   join({"Error: (", error, ") creating ", file, ".  Press OK to end this application."}));
 }
 
 Message createdFileOpenError(std::string_view error, std::string_view file) {
-    return failure("File Creation Error",
-                   join({"Error: (", error, ") opening created ", "file:", file,
-                         ".  Press OK to end this application."}));
+    return failure("File Creation Error", join({"Error: (", error, ") opening created ", "file:", file,
+                                                ".  Press OK to end this application."}));
 }
 
 Message fileAccessError(std::string_view file, std::string_view error) {
-    return failure("File Access Error",
-                   join({"File (", file, ") could not be ", "opened.  Error: ", error, "."}));
+    return failure("File Access Error", join({"File (", file, ") could not be ", "opened.  Error: ", error, "."}));
 }
 
 Message fieldContentsError(std::string_view field, std::string_view file) {
@@ -64,21 +61,19 @@ Message fieldContentsError(std::string_view field, std::string_view file) {
 
 Message referentialDeleteError(std::string_view label) {
     return failure("Referential Integrity Delete Error",
-                   join({"This record is referenced from the file ", label,
-                         ".  This record cannot be deleted while", " these references exist."}));
+                   join({"This record is referenced from the file ", label, ".  This record cannot be deleted while",
+                         " these references exist."}));
 }
 
-Message transactionFramingError(std::string_view error, std::string_view operation,
-                                std::string_view label) {
+Message transactionFramingError(std::string_view error, std::string_view operation, std::string_view label) {
     return failure("Transaction Framing Error",
-                   join({"Error: (", error, ") attempting to frame the ", operation,
-                         " transaction on ", label, ".  ", operation, " transaction cancelled."}));
+                   join({"Error: (", error, ") attempting to frame the ", operation, " transaction on ", label, ".  ",
+                         operation, " transaction cancelled."}));
 }
 
 Message recordRetrievalError(std::string_view error, std::string_view label) {
-    return failure("Record Retrieval Error",
-                   join({"Error: (", error, ") attempting to access a ", "record from the ", label,
-                         " file.  Returning to ", "previous window."}));
+    return failure("Record Retrieval Error", join({"Error: (", error, ") attempting to access a ", "record from the ",
+                                                   label, " file.  Returning to ", "previous window."}));
 }
 
 Message changedByAnotherStation() {
@@ -94,14 +89,13 @@ Message recordWasNotUpdated() {
 Message updateOperationError(std::string_view error, std::string_view label) {
     return failure("Update Operation Error",
                    join({"An error (", error, ") was experienced",
-                         " when attempting to update a record from the file.  Probable Cause: ",
-                         label, "."}));
+                         " when attempting to update a record from the file.  Probable Cause: ", label, "."}));
 }
 
 Message deleteOperationError(std::string_view error, std::string_view label) {
     return failure("Delete Operation Error",
-                   join({"An error (", error, ") was experienced",
-                         " when attempting to delete a record from the file", " ", label, "."}));
+                   join({"An error (", error, ") was experienced", " when attempting to delete a record from the file",
+                         " ", label, "."}));
 }
 
 Message recordUpdateErrorChanging() {
@@ -120,18 +114,15 @@ Message recordUpdateErrorDeleting() {
 
 Message recordInsertError(std::string_view error) {
     return failure("Record Insert Error",
-                   join({"An error was experienced during the update of record.  Error: ", error,
-                         "."}));
+                   join({"An error was experienced during the update of record.  Error: ", error, "."}));
 }
 
 Message duplicateKeyError(std::string_view keyName) {
-    return failure("Duplicate Key Error",
-                   join({"Adding this record creates a duplicate entry for the key:", keyName}));
+    return failure("Duplicate Key Error", join({"Adding this record creates a duplicate entry for the key:", keyName}));
 }
 
 Message updateCancelled() {
-    return question("Update Cancelled", "Do you want to save the changes to this record?",
-                    Buttons::YesNoCancel);
+    return question("Update Cancelled", "Do you want to save the changes to this record?", Buttons::YesNoCancel);
 }
 
 }  // namespace vorn::store::messages

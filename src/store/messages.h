@@ -20,8 +20,7 @@ Message fileAccessError(std::string_view file, std::string_view error);
 Message fieldContentsError(std::string_view field, std::string_view file);
 Message referentialDeleteError(std::string_view label);
 // `operation` names the transaction, as in "Delete".
-Message transactionFramingError(std::string_view error, std::string_view operation,
-                                std::string_view label);
+Message transactionFramingError(std::string_view error, std::string_view operation, std::string_view label);
 Message recordRetrievalError(std::string_view error, std::string_view label);
 Message changedByAnotherStation();
 // The form redisplays the other station's record.

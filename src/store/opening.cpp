@@ -8,9 +8,7 @@
 namespace vorn::store {
 namespace {
 
-bool show(const platform::Message& message) {
-    return platform::ui().message(message) == platform::Answer::Yes;
-}
+bool show(const platform::Message& message) { return platform::ui().message(message) == platform::Answer::Yes; }
 
 bool endWith(const OpeningOptions& options, std::string_view reason) {
     options.end(reason);
@@ -20,8 +18,7 @@ bool endWith(const OpeningOptions& options, std::string_view reason) {
 }  // namespace
 
 void endProgramFor(std::string_view reason) {
-    if (!reason.empty())
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(reason.size()), reason.data());
+    if (!reason.empty()) std::fprintf(stderr, "%.*s\n", static_cast<int>(reason.size()), reason.data());
     platform::endProgram(1);
 }
 

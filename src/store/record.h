@@ -21,9 +21,9 @@ inline std::string_view fitText(std::string_view text, int width) {
 }
 
 struct Value {
-    std::string text;           // String fields
-    std::int64_t integer = 0;   // Byte, Short, Long fields
-    double real = 0;            // Real fields
+    std::string text;          // String fields
+    std::int64_t integer = 0;  // Byte, Short, Long fields
+    double real = 0;           // Real fields
 };
 
 class Record {

@@ -5,8 +5,7 @@
 
 namespace vorn::store {
 
-DeleteResult deleteUnlessReferenced(KeyedFile& parent, int parentField, const ChildLink& child,
-                                    Error& error) {
+DeleteResult deleteUnlessReferenced(KeyedFile& parent, int parentField, const ChildLink& child, Error& error) {
     Transaction transaction;
     error = transaction.begin({&parent, &child.file});
     if (error != Error::None) return DeleteResult::Failed;
@@ -25,8 +24,7 @@ DeleteResult deleteUnlessReferenced(KeyedFile& parent, int parentField, const Ch
     return error == Error::None ? DeleteResult::Deleted : DeleteResult::Failed;
 }
 
-Error putBackRenumbering(KeyedFile& parent, int parentField, std::int64_t oldNumber,
-                         const ChildLink& child) {
+Error putBackRenumbering(KeyedFile& parent, int parentField, std::int64_t oldNumber, const ChildLink& child) {
     // Every early return leaves the transaction to roll back as it ends.
     Transaction transaction;
     Error error = transaction.begin({&parent, &child.file});

@@ -27,13 +27,11 @@ enum class DeleteResult {
 // Deletes the parent's record last read, whose `parentField` the children refer to, unless
 // a child refers to it. Both files must be open; the check and the delete are one
 // transaction.
-DeleteResult deleteUnlessReferenced(KeyedFile& parent, int parentField, const ChildLink& child,
-                                    Error& error);
+DeleteResult deleteUnlessReferenced(KeyedFile& parent, int parentField, const ChildLink& child, Error& error);
 
 // Puts the parent's record back and, when its `parentField` changed from `oldNumber`, moves
 // every child with the old number to the new one, all in one transaction: on any error
 // nothing has changed. Both files must be open.
-Error putBackRenumbering(KeyedFile& parent, int parentField, std::int64_t oldNumber,
-                         const ChildLink& child);
+Error putBackRenumbering(KeyedFile& parent, int parentField, std::int64_t oldNumber, const ChildLink& child);
 
 }  // namespace vorn::store

@@ -7,9 +7,9 @@ namespace {
 
 std::string columnType(const Field& field) {
     switch (field.type) {
-    case FieldType::String: return std::string("TEXT NOT NULL COLLATE ") + sql::kTextCollation;
-    case FieldType::Real: return "REAL NOT NULL";
-    default: return "INTEGER NOT NULL";
+        case FieldType::String: return std::string("TEXT NOT NULL COLLATE ") + sql::kTextCollation;
+        case FieldType::Real: return "REAL NOT NULL";
+        default: return "INTEGER NOT NULL";
     }
 }
 
@@ -59,8 +59,7 @@ std::string order(const FileLayout& layout, const Key& key, bool forward) {
 std::string tableDefinition(const FileLayout& layout) {
     std::string text = "CREATE TABLE " + sql::quoted(layout.label) + " (" + std::string(kId) +
                        " INTEGER PRIMARY KEY, " + std::string(kVersion) + " INTEGER NOT NULL";
-    for (const Field& field : layout.fields)
-        text += ", " + sql::quoted(field.name) + " " + columnType(field);
+    for (const Field& field : layout.fields) text += ", " + sql::quoted(field.name) + " " + columnType(field);
     return text + ")";
 }
 
@@ -86,11 +85,10 @@ Statements::Statements(const FileLayout& layout, std::string_view database)
     const std::string id = std::string(kId);
     const std::string version = std::string(kVersion);
 
-    insert = "INSERT INTO " + table_ + " (" + version + ", " + names + ") VALUES (1, " +
-             parameters(1, fields).substr(1);
-    update = "UPDATE " + table_ + " SET " + version + " = " + version + " + 1" + assignments +
-             " WHERE " + id + " = ?" + std::to_string(fields + 1) + " AND " + version + " = ?" +
-             std::to_string(fields + 2);
+    insert =
+        "INSERT INTO " + table_ + " (" + version + ", " + names + ") VALUES (1, " + parameters(1, fields).substr(1);
+    update = "UPDATE " + table_ + " SET " + version + " = " + version + " + 1" + assignments + " WHERE " + id + " = ?" +
+             std::to_string(fields + 1) + " AND " + version + " = ?" + std::to_string(fields + 2);
     erase = "DELETE FROM " + table_ + " WHERE " + id + " = ?1 AND " + version + " = ?2";
     versionOf = "SELECT " + version + " FROM " + table_ + " WHERE " + id + " = ?1";
     byId = "SELECT " + columns_ + " FROM " + table_ + " WHERE " + id + " = ?1";
@@ -99,29 +97,27 @@ Statements::Statements(const FileLayout& layout, std::string_view database)
     for (const Key& key : layout.keys) {
         const int k = static_cast<int>(key.components.size());
         const std::string match = rowValue(layout, key, k) + " = " + parameters(1, k);
-        equal.push_back("SELECT " + columns_ + " FROM " + table_ + " WHERE " + match +
-                        order(layout, key, true) + " LIMIT 1");
-        duplicate.push_back("SELECT " + id + " FROM " + table_ + " WHERE " + match + " AND " +
-                            id + " <> ?" + std::to_string(k + 1) + " LIMIT 1");
+        equal.push_back("SELECT " + columns_ + " FROM " + table_ + " WHERE " + match + order(layout, key, true) +
+                        " LIMIT 1");
+        duplicate.push_back("SELECT " + id + " FROM " + table_ + " WHERE " + match + " AND " + id + " <> ?" +
+                            std::to_string(k + 1) + " LIMIT 1");
     }
 }
 
-const std::string& Statements::traversal(int keyIndex, bool forward, Anchor anchor,
-                                         int components) const {
+const std::string& Statements::traversal(int keyIndex, bool forward, Anchor anchor, int components) const {
     if (anchor != Anchor::Values) components = 0;  // Record and PastRun take the whole key
     std::string& text = traversals_[{keyIndex, forward, anchor, components}];
     if (text.empty()) text = traversalText(keyIndex, forward, anchor, components);
     return text;
 }
 
-std::string Statements::traversalText(int keyIndex, bool forward, Anchor anchor,
-                                      int components) const {
+std::string Statements::traversalText(int keyIndex, bool forward, Anchor anchor, int components) const {
     const Key& key = layout_->keys[keyIndex];
     std::string text = "SELECT " + columns_ + " FROM " + table_;
     int next = 1;
     if (anchor == Anchor::Values && components > 0) {
-        text += " WHERE " + rowValue(*layout_, key, components) + (forward ? " >= " : " < ") +
-                parameters(1, components);
+        text +=
+            " WHERE " + rowValue(*layout_, key, components) + (forward ? " >= " : " < ") + parameters(1, components);
         next = components + 1;
     } else if (anchor == Anchor::Record) {
         const int k = static_cast<int>(key.components.size());
@@ -129,8 +125,8 @@ std::string Statements::traversalText(int keyIndex, bool forward, Anchor anchor,
         // index, so the index leads straight to the anchor's place in its run. (One row value
         // (values, id) past the anchor's would be searched on the values alone, and the run
         // read from its start on every chunk.)
-        text += " WHERE " + rowValue(*layout_, key, k) + " = " + parameters(1, k) + " AND " +
-                std::string(kId) + (forward ? " > ?" : " < ?") + std::to_string(k + 1);
+        text += " WHERE " + rowValue(*layout_, key, k) + " = " + parameters(1, k) + " AND " + std::string(kId) +
+                (forward ? " > ?" : " < ?") + std::to_string(k + 1);
         next = k + 2;
     } else if (anchor == Anchor::PastRun) {
         const int k = static_cast<int>(key.components.size());

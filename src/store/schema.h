@@ -24,23 +24,23 @@ std::string indexDefinition(const FileLayout&, const Key&);
 
 // Where a traversal starts reading.
 enum class Anchor {
-    Ends,       // from the first record (forward) or the last (backward)
-    Values,     // from the first `components` values of the key: >= forward, < backward
-    Record,     // the rest of a record's run of equal key values: those values, then past its id
-    PastRun,    // past every record with a record's key values: > forward, < backward
+    Ends,     // from the first record (forward) or the last (backward)
+    Values,   // from the first `components` values of the key: >= forward, < backward
+    Record,   // the rest of a record's run of equal key values: those values, then past its id
+    PastRun,  // past every record with a record's key values: > forward, < backward
 };
 
 // Statement texts of one layout in one attached database ("main", "txn1", ...).
 struct Statements {
     Statements(const FileLayout&, std::string_view database);
 
-    std::string insert;      // ?1..?n fields
-    std::string update;      // ?1..?n fields, ?n+1 id, ?n+2 version read
-    std::string erase;       // ?1 id, ?2 version read
-    std::string versionOf;   // ?1 id
-    std::string byId;        // ?1 id
+    std::string insert;     // ?1..?n fields
+    std::string update;     // ?1..?n fields, ?n+1 id, ?n+2 version read
+    std::string erase;      // ?1 id, ?2 version read
+    std::string versionOf;  // ?1 id
+    std::string byId;       // ?1 id
     std::string count;
-    std::string scan;        // every record in storage order, keys not used
+    std::string scan;                    // every record in storage order, keys not used
     std::vector<std::string> equal;      // per key: ?1..?k components; first in key order
     std::vector<std::string> duplicate;  // per key: ?1..?k components, ?k+1 id to exclude
 

@@ -43,8 +43,8 @@ int compareText(void*, int lengthA, const void* a, int lengthB, const void* b) {
 
 void ConnectionCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
-Connection openConnection(const std::filesystem::path& path, int flags,
-                          std::chrono::milliseconds busyTimeout, int& rc) {
+Connection openConnection(const std::filesystem::path& path, int flags, std::chrono::milliseconds busyTimeout,
+                          int& rc) {
     sqlite3* raw = nullptr;
     // One connection serves one station's file on one thread: no engine mutex needed.
     rc = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -57,28 +57,25 @@ Connection openConnection(const std::filesystem::path& path, int flags,
     return connection;
 }
 
-int execute(sqlite3* db, const char* text) {
-    return sqlite3_exec(db, text, nullptr, nullptr, nullptr);
-}
+int execute(sqlite3* db, const char* text) { return sqlite3_exec(db, text, nullptr, nullptr, nullptr); }
 
 Error toError(int rc) {
     switch (rc & 0xFF) {
-    case SQLITE_OK:
-    case SQLITE_DONE:
-    case SQLITE_ROW: return Error::None;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: return Error::FileLocked;
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT: return Error::InvalidFile;
-    case SQLITE_PERM:
-    case SQLITE_READONLY:
-    case SQLITE_AUTH: return Error::AccessDenied;
-    case SQLITE_CANTOPEN: return Error::FileNotFound;
-    case SQLITE_CONSTRAINT:
-        return rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY
-                   ? Error::DuplicateKey
-                   : Error::DiskError;
-    default: return Error::DiskError;
+        case SQLITE_OK:
+        case SQLITE_DONE:
+        case SQLITE_ROW: return Error::None;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return Error::FileLocked;
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT: return Error::InvalidFile;
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_AUTH: return Error::AccessDenied;
+        case SQLITE_CANTOPEN: return Error::FileNotFound;
+        case SQLITE_CONSTRAINT:
+            return rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY ? Error::DuplicateKey
+                                                                                        : Error::DiskError;
+        default: return Error::DiskError;
     }
 }
 
@@ -90,8 +87,7 @@ sqlite3_stmt* StatementCache::get(const std::string& text, int& rc) {
         return statement;
     }
     sqlite3_stmt* raw = nullptr;
-    rc = sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()),
-                            SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    rc = sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(raw);
         return nullptr;

@@ -26,8 +26,7 @@ inline constexpr const char* kTextCollation = "VORN_TEXT";
 
 // Opens a connection configured for the store (collation registered, busy timeout).
 // `flags` are SQLite open flags; on failure returns null and sets `rc`.
-Connection openConnection(const std::filesystem::path&, int flags,
-                          std::chrono::milliseconds busyTimeout, int& rc);
+Connection openConnection(const std::filesystem::path&, int flags, std::chrono::milliseconds busyTimeout, int& rc);
 
 // Runs statements without results. Returns the engine's result code.
 int execute(sqlite3*, const char* sql);

@@ -68,8 +68,7 @@ void Transaction::rollback() {
 void Transaction::end() {
     sqlite3* db = leader_->connection_.get();
     for (KeyedFile* file : attached_) file->routeHome();
-    for (const std::string& database : databases_)
-        sql::execute(db, ("DETACH " + database).c_str());
+    for (const std::string& database : databases_) sql::execute(db, ("DETACH " + database).c_str());
     leader_->dropReadAhead();
     attached_.clear();
     databases_.clear();

@@ -57,20 +57,18 @@ Decompressors::~Decompressors() = default;
 
 bool Decompressors::ready() const { return tables_ && tables_->inflateReady; }
 
-bool Decompressors::supports(std::uint16_t method) {
-    return method <= kDeflated && method != kTokenized;
-}
+bool Decompressors::supports(std::uint16_t method) { return method <= kDeflated && method != kTokenized; }
 
-void Decompressors::run(std::uint16_t method, std::uint16_t flags, std::uint64_t size,
-                        EntryInput& in, OutputWindow& out) {
+void Decompressors::run(std::uint16_t method, std::uint16_t flags, std::uint64_t size, EntryInput& in,
+                        OutputWindow& out) {
     switch (method) {
-    case kStored: return store(in, out);
-    case kShrunk: return unshrink(in, out, size);
-    case kImploded: return explode(in, out, size, flags);
-    case kDeflated: return inflate(in, out);
-    default:
-        if (method >= kReducedFirst && method <= kReducedLast)
-            return unreduce(in, out, size, method - kReducedFirst + 1);
+        case kStored: return store(in, out);
+        case kShrunk: return unshrink(in, out, size);
+        case kImploded: return explode(in, out, size, flags);
+        case kDeflated: return inflate(in, out);
+        default:
+            if (method >= kReducedFirst && method <= kReducedLast)
+                return unreduce(in, out, size, method - kReducedFirst + 1);
     }
 }
 
@@ -179,29 +177,31 @@ void Decompressors::unreduce(EntryInput& in, OutputWindow& out, std::uint64_t si
         last = c;
 
         switch (state) {
-        case 0:
-            if (c == kDle) state = 1;
-            else out.put(c);
-            break;
-        case 1:
-            if (c == 0) {
-                out.put(kDle);
+            case 0:
+                if (c == kDle)
+                    state = 1;
+                else
+                    out.put(c);
+                break;
+            case 1:
+                if (c == 0) {
+                    out.put(kDle);
+                    state = 0;
+                } else {
+                    high = c;
+                    length = c & lengthMask;
+                    state = length == lengthMask ? 2 : 3;
+                }
+                break;
+            case 2:
+                length += c;
+                state = 3;
+                break;
+            default: {
+                std::size_t distance = ((high >> distanceShift) << 8) + c + 1;
+                out.copy(distance, std::min<std::uint64_t>(length + 3, size - out.produced()));
                 state = 0;
-            } else {
-                high = c;
-                length = c & lengthMask;
-                state = length == lengthMask ? 2 : 3;
             }
-            break;
-        case 2:
-            length += c;
-            state = 3;
-            break;
-        default: {
-            std::size_t distance = ((high >> distanceShift) << 8) + c + 1;
-            out.copy(distance, std::min<std::uint64_t>(length + 3, size - out.produced()));
-            state = 0;
-        }
         }
     }
 }
@@ -300,8 +300,10 @@ void Decompressors::inflate(EntryInput& in, OutputWindow& out) {
         std::size_t space = out.spaceSize();
         zs.avail_out = static_cast<uInt>(space);
         int status = ::inflate(&zs, Z_NO_FLUSH);
-        if (fed > 0) in.consume(fed - zs.avail_in);
-        else endOfDataPending = zs.avail_in > 0;
+        if (fed > 0)
+            in.consume(fed - zs.avail_in);
+        else
+            endOfDataPending = zs.avail_in > 0;
         out.advance(space - zs.avail_out);
         if (status == Z_STREAM_END) return;
         if (status != Z_OK && status != Z_BUF_ERROR) stopWith(Stop::DataIntegrity);

@@ -13,8 +13,7 @@ namespace vorn::unzip {
 
 class EntryInput {
 public:
-    EntryInput(ArchiveInput& in, std::uint64_t compressedSize)
-        : in_(in), remaining_(compressedSize) {}
+    EntryInput(ArchiveInput& in, std::uint64_t compressedSize) : in_(in), remaining_(compressedSize) {}
 
     // The next n bits (n <= 32), least significant first.
     std::uint32_t bits(unsigned n) {

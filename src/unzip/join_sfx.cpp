@@ -24,21 +24,21 @@ std::optional<SfxPlatform> parseSfxPlatform(std::string_view name) {
 std::string stubFileName(SfxPlatform platform, StubFamily family) {
     const char* stem = "UNPKW32";
     switch (platform) {
-    case SfxPlatform::Dos: stem = "UNPKD"; break;
-    case SfxPlatform::Win16: stem = "UNPKW"; break;
-    case SfxPlatform::Win32: stem = "UNPKW32"; break;
-    case SfxPlatform::Os2: stem = "UNPK2"; break;
+        case SfxPlatform::Dos: stem = "UNPKD"; break;
+        case SfxPlatform::Win16: stem = "UNPKW"; break;
+        case SfxPlatform::Win32: stem = "UNPKW32"; break;
+        case SfxPlatform::Os2: stem = "UNPK2"; break;
     }
     return std::string(stem) + (family == StubFamily::InstallerStarting ? "I" : "") + ".BIN";
 }
 
 std::string_view joinStatusText(int code) {
     switch (code) {
-    case kJoinDone: return "Self Extracting Executable Created";
-    case kJoinStubUnreadable: return "Cannot Open Stub File For Reading";
-    case kJoinNoMemory: return "Not Enough Memory";
-    case kJoinArchiveUnreadable: return "Cannot Open Zip File For Reading";
-    case kJoinOutputFailed: return "Cannot Create New SFX File";
+        case kJoinDone: return "Self Extracting Executable Created";
+        case kJoinStubUnreadable: return "Cannot Open Stub File For Reading";
+        case kJoinNoMemory: return "Not Enough Memory";
+        case kJoinArchiveUnreadable: return "Cannot Open Zip File For Reading";
+        case kJoinOutputFailed: return "Cannot Create New SFX File";
     }
     return {};
 }
@@ -78,8 +78,8 @@ int joinSfx(const StatusLine& status, const fs::path& output, const fs::path& st
     std::error_code ec;
     File out(platform::createExclusive(output, ec));
     if (!out) return finish(kJoinOutputFailed);
-    bool written = copyAll(stubFile.get(), out.get(), buffer.get()) &&
-                   copyAll(archiveFile.get(), out.get(), buffer.get());
+    bool written =
+        copyAll(stubFile.get(), out.get(), buffer.get()) && copyAll(archiveFile.get(), out.get(), buffer.get());
     written = std::fclose(out.release()) == 0 && written;
     platform::markExecutableIfDue(output, true);
     // A short write is no executable: reported as the output's failure, never as done.
@@ -93,8 +93,8 @@ std::string defaultSfxName(std::string_view archive) {
     return std::string(stem) + ".EXE";
 }
 
-std::optional<int> createSfx(std::string_view archive, std::string_view output, SfxPlatform platform,
-                             StubFamily family, const fs::path& toolDirectory, const StatusLine& status) {
+std::optional<int> createSfx(std::string_view archive, std::string_view output, SfxPlatform platform, StubFamily family,
+                             const fs::path& toolDirectory, const StatusLine& status) {
     using platform::Answer;
     using platform::Buttons;
     using platform::Icon;
@@ -138,7 +138,7 @@ constexpr PlatformButton kPlatformButtons[] = {
 
 CreateSfxDialog::CreateSfxDialog(StubFamily family, fs::path toolDirectory)
     : FormModel("CRSFX", family == StubFamily::InstallerStarting ? "Create SFX with Installer Support"
-                                                                  : "Create SFX From A Zip Compatable Archive"),
+                                                                 : "Create SFX From A Zip Compatable Archive"),
       family_(family),
       toolDirectory_(std::move(toolDirectory)) {
     using namespace platform;

@@ -32,21 +32,21 @@ char mark(const LocalHeader& h) { return h.encrypted() ? '\xF8' : ' '; }
 std::string_view stopText(Stop stop, Form form, bool installerStub) {
     const bool os2 = form == Form::Os2;
     switch (stop) {
-    case Stop::ProgramFileUnreadable: return os2 ? kNotABoundZipFile : "Error Reading SFX File";
-    case Stop::OutOfMemory: return "No Memory Available";
-    case Stop::Cancelled: return os2 ? "Stopping at your request" : "Stopped at your request";
-    case Stop::OutputDirectoryUnavailable: return "Output directory not available";
-    case Stop::SubdirFailed: return "Unable to create output directory";
-    case Stop::OutputFailed: return "Error opening output file";
-    case Stop::ReadFailed:
-        if (!os2) return "Error reading SFX file";
-        return installerStub ? "Error Reading SFXI Component" : "Error Reading SFX Component";
-    case Stop::WriteFailed: return "Error writing output file";
-    case Stop::DataIntegrity:
-        return os2 ? "SFX Data integrity error -- Aborting" : "Data integrity error -- run stopped";
-    case Stop::Unsupported: return "File type not supported";
-    case Stop::CrcMismatch: return os2 ? "CRC error -- Aborting" : "CRC error -- SFX stopped";
-    case Stop::DecodeStackOverflow: return "Decode stack overflow while unshrinking";
+        case Stop::ProgramFileUnreadable: return os2 ? kNotABoundZipFile : "Error Reading SFX File";
+        case Stop::OutOfMemory: return "No Memory Available";
+        case Stop::Cancelled: return os2 ? "Stopping at your request" : "Stopped at your request";
+        case Stop::OutputDirectoryUnavailable: return "Output directory not available";
+        case Stop::SubdirFailed: return "Unable to create output directory";
+        case Stop::OutputFailed: return "Error opening output file";
+        case Stop::ReadFailed:
+            if (!os2) return "Error reading SFX file";
+            return installerStub ? "Error Reading SFXI Component" : "Error Reading SFX Component";
+        case Stop::WriteFailed: return "Error writing output file";
+        case Stop::DataIntegrity:
+            return os2 ? "SFX Data integrity error -- Aborting" : "Data integrity error -- run stopped";
+        case Stop::Unsupported: return "File type not supported";
+        case Stop::CrcMismatch: return os2 ? "CRC error -- Aborting" : "CRC error -- SFX stopped";
+        case Stop::DecodeStackOverflow: return "Decode stack overflow while unshrinking";
     }
     return {};
 }
@@ -76,8 +76,8 @@ std::string entryLine(Form form, const LocalHeader& h) {
 std::string totalsLine(Form form, const RunTotals& t) {
     int ratio = compressionRatio(t.uncompressed, t.compressed);
     if (form == Form::Win32)
-        return format("Original:%8llu%9.9sCompressed:%8llu   Ratio:%3d%%%16.16s%5llu Files %s",
-                      ull{t.uncompressed}, "", ull{t.compressed}, ratio, "", ull{t.files},
+        return format("Original:%8llu%9.9sCompressed:%8llu   Ratio:%3d%%%16.16s%5llu Files %s", ull{t.uncompressed}, "",
+                      ull{t.compressed}, ratio, "", ull{t.files},
                       t.encryptedSeen ? "\xF8 Marks encrypted files - Not Supported" : "");
     return format("Original:%8llu Compressed:%s%8llu RATIO:%3d%%%s Total: %5llu  %s", ull{t.uncompressed}, "",
                   ull{t.compressed}, ratio, "", ull{t.files}, t.encryptedSeen ? "\xF8 Marks encrypted files" : "");
@@ -85,12 +85,12 @@ std::string totalsLine(Form form, const RunTotals& t) {
 
 std::string_view methodVerb(std::uint16_t method) {
     switch (method) {
-    case kStored: return "copy";
-    case kShrunk: return "unshrink";
-    case kImploded: return "explod";
-    case kTokenized: return "";
-    case kDeflated: return "inflat";
-    default: return method >= kReducedFirst && method <= kReducedLast ? "expand" : "unknown";
+        case kStored: return "copy";
+        case kShrunk: return "unshrink";
+        case kImploded: return "explod";
+        case kTokenized: return "";
+        case kDeflated: return "inflat";
+        default: return method >= kReducedFirst && method <= kReducedLast ? "expand" : "unknown";
     }
 }
 
@@ -216,8 +216,7 @@ void ExtractEntry::extractFile(ArchiveInput& in, const LocalHeader& h) {
     fs::path directory = hostDirectory(target_, name.directory);
     if (!name.directory.empty()) {
         std::error_code ec;
-        if (!fs::is_directory(directory, ec) && !fs::create_directories(directory, ec))
-            stopWith(Stop::SubdirFailed);
+        if (!fs::is_directory(directory, ec) && !fs::create_directories(directory, ec)) stopWith(Stop::SubdirFailed);
     }
     fs::path path = directory / (name.base + name.extension);
     removeExisting(path);
@@ -239,8 +238,7 @@ void ExtractEntry::extractFile(ArchiveInput& in, const LocalHeader& h) {
         std::error_code ec;
         platform::removeEntry(path, ec);
         if (form_ == Form::Win32) {
-            if (!view_.askYesNo(h.name, " Unable To Extract The Above Component Continue? "))
-                stopWith(Stop::Cancelled);
+            if (!view_.askYesNo(h.name, " Unable To Extract The Above Component Continue? ")) stopWith(Stop::Cancelled);
         } else {
             view_.console("Bypassing unknown compress type");
         }
@@ -265,8 +263,8 @@ void ExtractEntry::end() {
         resultText_ = files ? format("Extraction Complete %llu files processed", files)
                             : std::string("Nothing Extracted - Bound Zip File Not Present");
     else
-        resultText_ = files ? format(" %s Complete: %llu files processed", "Extraction", files)
-                            : std::string(kNotABoundZipFile);
+        resultText_ =
+            files ? format(" %s Complete: %llu files processed", "Extraction", files) : std::string(kNotABoundZipFile);
 }
 
 }  // namespace vorn::unzip

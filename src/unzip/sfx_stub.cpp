@@ -14,9 +14,7 @@ namespace vorn::unzip {
 namespace fs = std::filesystem;
 using platform::DialogItem;
 
-Form formOf(StubKind kind) {
-    return kind == StubKind::Unpkw32i || kind == StubKind::Unpkw32 ? Form::Win32 : Form::Os2;
-}
+Form formOf(StubKind kind) { return kind == StubKind::Unpkw32i || kind == StubKind::Unpkw32 ? Form::Win32 : Form::Os2; }
 
 bool startsInstaller(StubKind kind) { return kind == StubKind::Unpkw32i || kind == StubKind::Unpk2i; }
 
@@ -90,9 +88,10 @@ SfxStubDialog::SfxStubDialog(StubKind kind, fs::path archive, std::string progra
     const bool installer = startsInstaller(kind);
     if (form_ == Form::Win32) {
         add(labelItem("intro", "This Self Extracting  File will be Unzipped To The Target Directory Shown Below."));
-        add(labelItem("help", "It you want to set a different target directory, use the listbox on the right to "
-                              "select it. You can also use the make directory option below then select it with the "
-                              "lisbox. "));
+        add(labelItem("help",
+                      "It you want to set a different target directory, use the listbox on the right to "
+                      "select it. You can also use the make directory option below then select it with the "
+                      "lisbox. "));
         add(labelItem("target", ""));
         add(listItem("dirs", "Directories", {}));
         add(editItem("newdir", "New Directory Name:"));
@@ -106,11 +105,11 @@ SfxStubDialog::SfxStubDialog(StubKind kind, fs::path archive, std::string progra
         add(cancelButtonItem("cancel", "&Cancel"));
     } else {
         const char* help[] = {"Use The Listbox On The Right To Select", "A Temporary Directory For The Components.",
-                              "You May Also Create A New Directory And", "Then Select It. Uncheck The Execute Installer",
-                              "Option To Unzip The Contents Only."};
+                              "You May Also Create A New Directory And",
+                              "Then Select It. Uncheck The Execute Installer", "Option To Unzip The Contents Only."};
         const char* helpPlain[] = {"Use The Listbox On The Right To Select", "The Directory The Components Will Be",
-                                   "Unzipped To. You May Also Use The Create", "Directory Option And Then Select The New ",
-                                   "Directory To Receive The Contents."};
+                                   "Unzipped To. You May Also Use The Create",
+                                   "Directory Option And Then Select The New ", "Directory To Receive The Contents."};
         for (int i = 0; i < 5; ++i) add(labelItem("help" + std::to_string(i + 1), installer ? help[i] : helpPlain[i]));
         add(editItem("newdir", "New Directory:"));
         add(buttonItem("make", "Create Directory"));
@@ -254,8 +253,8 @@ bool SfxStubDialog::runEngine(bool extracting) {
 void SfxStubDialog::startInstallerOrShow(const std::string& resultText) {
     if (startsInstaller(kind_) && isOn("run")) {
         const bool win32 = form_ == Form::Win32;
-        const fs::path installer = platform::dos::resolve(
-            platform::dos::toDos(target_ / (win32 ? "SETUP.EXE" : "install.exe")));
+        const fs::path installer =
+            platform::dos::resolve(platform::dos::toDos(target_ / (win32 ? "SETUP.EXE" : "install.exe")));
         std::error_code ec;
         if (fs::is_regular_file(installer, ec)) {
             const std::string command = platform::dos::toDos(installer);

@@ -27,8 +27,7 @@ std::string stubProgramName(StubKind, const std::filesystem::path& programFile);
 class SfxStubDialog : public platform::FormModel {
 public:
     // `target`: the directory current at start-up.
-    SfxStubDialog(StubKind, std::filesystem::path archive, std::string programName,
-                  std::filesystem::path target);
+    SfxStubDialog(StubKind, std::filesystem::path archive, std::string programName, std::filesystem::path target);
 
     // The condition that stopped a run (or the confirmed Cancel), once the dialog closed.
     const std::optional<Stop>& stop() const { return stop_; }
@@ -59,8 +58,7 @@ private:
 
 // Shows the stop's text in a box captioned with the program name and ends the program
 // (exit status 1); the Win32 form first makes `startDirectory` current again.
-[[noreturn]] void stopRun(StubKind, Stop, const std::string& programName,
-                          const std::filesystem::path& startDirectory);
+[[noreturn]] void stopRun(StubKind, Stop, const std::string& programName, const std::filesystem::path& startDirectory);
 
 // The whole stub program; returns its exit status.
 int runStub(StubKind);

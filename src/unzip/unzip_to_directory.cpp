@@ -31,8 +31,7 @@ std::string withPath(const char* pattern, std::string_view path) {
 bool readHeader(ArchiveInput& in, LocalHeader& h, bool withName) {
     std::uint8_t word[4];
     std::uint8_t rest[kLocalHeaderRest];
-    if (in.read(word, 4) != 4 || word[0] != 'P' || word[1] != 'K' || (word[2] | word[3] << 8) != 0x0403)
-        return false;
+    if (in.read(word, 4) != 4 || word[0] != 'P' || word[1] != 'K' || (word[2] | word[3] << 8) != 0x0403) return false;
     if (in.read(rest, sizeof rest) != sizeof rest) return false;
     h = parseLocalHeader(rest);
     return withName ? readNameAndSkipExtra(in, h) : in.skip(std::uint64_t{h.nameLength} + h.extraLength);
@@ -48,11 +47,11 @@ int countEntries(const platform::fs::path& archive) {
 
 const char* progressPattern(std::uint16_t method) {
     switch (method) {
-    case kStored: return "Restoring:\t%s";
-    case kShrunk: return "Unshrinking:\t%s";
-    case kImploded: return "Exploding:\t%s";
-    case kDeflated: return "Inflating:\t\t%s";
-    default: return method >= kReducedFirst && method <= kReducedLast ? "UnReducing:\t%s" : nullptr;
+        case kStored: return "Restoring:\t%s";
+        case kShrunk: return "Unshrinking:\t%s";
+        case kImploded: return "Exploding:\t%s";
+        case kDeflated: return "Inflating:\t\t%s";
+        default: return method >= kReducedFirst && method <= kReducedLast ? "UnReducing:\t%s" : nullptr;
     }
 }
 

@@ -48,8 +48,8 @@ TEST_F(ProjectCommandsTest, LanguagesAddListAndDelete) {
 
 TEST_F(ProjectCommandsTest, NewAppliesTheTargetFirstThenTheOptionsInOrder) {
     ASSERT_TRUE(addLanguage(workspace(), "ENG"));
-    EXPECT_EQ(run({"project", "new", "DOSPRJ", "--dos-patch", "--config-files", "40", "--target", "DOS",
-                   "--installer", "Setup16.exe", "--dir", "\\GAME", "--autoexec"}),
+    EXPECT_EQ(run({"project", "new", "DOSPRJ", "--dos-patch", "--config-files", "40", "--target", "DOS", "--installer",
+                   "Setup16.exe", "--dir", "\\GAME", "--autoexec"}),
               0);
     store::Record dos = project("DOSPRJ");
     EXPECT_EQ(dos.text(prj::PINSTALLER), "DOS");
@@ -61,8 +61,8 @@ TEST_F(ProjectCommandsTest, NewAppliesTheTargetFirstThenTheOptionsInOrder) {
     EXPECT_EQ(dos.text(prj::DEFIDIR), "\\GAME");
     EXPECT_EQ(workspace().project().name, "DOSPRJ");
 
-    EXPECT_EQ(run({"project", "new", "WINPRJ", "--uninstall", "--uninstall-text", "Remove It", "--enhanced",
-                   "--group", "Games", "--master-drive", "B", "--drive", "D", "--description", "A game"}),
+    EXPECT_EQ(run({"project", "new", "WINPRJ", "--uninstall", "--uninstall-text", "Remove It", "--enhanced", "--group",
+                   "Games", "--master-drive", "B", "--drive", "D", "--description", "A game"}),
               0);
     store::Record win = project("WINPRJ");
     EXPECT_EQ(win.text(prj::PINSTALLER), "W32");

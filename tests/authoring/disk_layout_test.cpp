@@ -52,8 +52,8 @@ TEST_F(DisksTest, InstallerRoomOnDisketteOneByTargetAndOptions) {
     for (const Case& c : cases) {
         selectProject(c.options);
         DiskLayoutWindow window(workspace(), 1);
-        EXPECT_EQ(window.installerRoom(), c.room) << c.options.target << " uninstall " << c.options.uninstall
-                                                  << " enhanced " << c.options.enhanced;
+        EXPECT_EQ(window.installerRoom(), c.room)
+            << c.options.target << " uninstall " << c.options.uninstall << " enhanced " << c.options.enhanced;
         EXPECT_EQ(window.value("room"), c.room);
     }
 }

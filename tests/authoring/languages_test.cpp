@@ -13,9 +13,9 @@ TEST(LanguageCode, IsTakenFromTheChosenFilesExtension) {
         const char* path;
         const char* code;
     };
-    for (const Case& c : {Case{"kvid.ger", "GER"}, Case{"C:\\KIT\\KVID.FRE", "FRE"}, Case{"C:\\KIT.V2\\kvid.ita", "ITA"},
-                          Case{"/home/kit.d/KVID.eng", "ENG"}, Case{"KVID.E", "E"}, Case{"kvid.gerx", "GER"},
-                          Case{"KVID.D.X", "D.X"}, Case{"KVID", ""}})
+    for (const Case& c : {Case{"kvid.ger", "GER"}, Case{"C:\\KIT\\KVID.FRE", "FRE"},
+                          Case{"C:\\KIT.V2\\kvid.ita", "ITA"}, Case{"/home/kit.d/KVID.eng", "ENG"}, Case{"KVID.E", "E"},
+                          Case{"kvid.gerx", "GER"}, Case{"KVID.D.X", "D.X"}, Case{"KVID", ""}})
         EXPECT_EQ(languageCodeOf(c.path), c.code) << c.path;
 }
 

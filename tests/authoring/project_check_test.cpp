@@ -13,8 +13,7 @@ const std::string kUnzip = "Files Have Been Set Zip or Rbz - Please Check the Un
 const std::string kPatch = "Some Files Have Been Set For Patching - Reconfigure Project Check Patch Option";
 const std::string kRebuild = "Some Files Have Been Set For Fin or Rbz - Please Check the Rebuilder Option";
 const std::string kShellOnly = "Some Files Have Been Set For Sho - Please Correct";
-const std::string kLongDiskName =
-    "Some Disk File Names Are Set For W32 Long File Names - Use The LFN To SFN Converter";
+const std::string kLongDiskName = "Some Disk File Names Are Set For W32 Long File Names - Use The LFN To SFN Converter";
 const std::string kLongDestination =
     "Some Destination Names Are Set For W32 Long File Names - Use The LFN To SFN Converter";
 
@@ -29,9 +28,14 @@ TEST_F(DisksTest, CheckFindingsGiveTheirMessagesInOrder) {
          {.target = "DOS"},
          {{.name = "A.ZIP", .instruction = "Zip"}, {.name = "B.ZIP", .instruction = "Zip"}},
          {kUnzip}},
-        {"rbz on DOS without options", {.target = "DOS"}, {{.name = "A.001", .instruction = "Rbz"}}, {kUnzip, kRebuild}},
-        {"rbz on DOS with both options", {.target = "DOS", .rebuild = 1, .unzip = 1},
-         {{.name = "A.001", .instruction = "Rbz"}}, {}},
+        {"rbz on DOS without options",
+         {.target = "DOS"},
+         {{.name = "A.001", .instruction = "Rbz"}},
+         {kUnzip, kRebuild}},
+        {"rbz on DOS with both options",
+         {.target = "DOS", .rebuild = 1, .unzip = 1},
+         {{.name = "A.001", .instruction = "Rbz"}},
+         {}},
         {"patch and shell-only on DOS",
          {.target = "DOS"},
          {{.name = "A.KVP", .instruction = "Pat"}, {.name = "B.TXT", .instruction = "Sho"}},
@@ -43,10 +47,7 @@ TEST_F(DisksTest, CheckFindingsGiveTheirMessagesInOrder) {
          {{.name = "A.TXT", .diskName = "Thirteen.char"}, {.name = "B.TXT", .longNames = 1}},
          {kLongDiskName, kLongDestination}},
         {"twelve characters are short", {.target = "OS2"}, {{.name = "A.TXT", .diskName = "TWELVE12.TXT"}}, {}},
-        {"long names on W32",
-         {.target = "W32"},
-         {{.name = "A.TXT", .diskName = "Thirteen.char", .longNames = 1}},
-         {}},
+        {"long names on W32", {.target = "W32"}, {{.name = "A.TXT", .diskName = "Thirteen.char", .longNames = 1}}, {}},
         {"everything on DOS",
          {.target = "DOS"},
          {{.name = "A", .instruction = "Rbz", .diskName = "Long disk name"},

@@ -64,8 +64,9 @@ TEST_F(ProjectFormTest, TargetChoiceAppliesItsRowOfTheTable) {
         const char* disabledInstaller;
         bool dos;
     };
-    for (const Case& c : {Case{"DOS", "Install.exe", "Setup32.exe", true}, Case{"W16", "Setup.exe", "Setup32.exe", false},
-                          Case{"W32", "Setup.exe", "Setup16.exe", false}, Case{"OS2", "Install.exe", "Setup16.exe", false}}) {
+    for (const Case& c :
+         {Case{"DOS", "Install.exe", "Setup32.exe", true}, Case{"W16", "Setup.exe", "Setup32.exe", false},
+          Case{"W32", "Setup.exe", "Setup16.exe", false}, Case{"OS2", "Install.exe", "Setup16.exe", false}}) {
         SCOPED_TRACE(c.os);
         ProjectForm form(workspace(), ProjectAction::New);
         // Options of the other family are ticked first: the choice clears them.
@@ -110,7 +111,7 @@ TEST_F(ProjectFormTest, CheckBoxesShowTheirEntriesAndConfigSysStartsAtThirty) {
     EXPECT_FALSE(shown(form, "files"));
     form.onConfigSys(true);
     EXPECT_EQ(form.fieldValue(prj::NUMCONFILES), "45");  // only a 0 becomes 30
-    form.set("enhanced", "on");  // hidden for DOS, but stores as a flag all the same
+    form.set("enhanced", "on");                          // hidden for DOS, but stores as a flag all the same
     EXPECT_EQ(form.fieldValue(prj::PLUSVER), "1");
 }
 
@@ -140,8 +141,9 @@ TEST_F(ProjectFormTest, DuplicateOrUnusableNameKeepsTheFormOpen) {
         const char* name;
         const char* message;
     };
-    for (const Case& c : {Case{"alpha", "Adding this record creates a duplicate entry for the key:prj:uniqprj"},
-                          Case{"", "A project name is"}, Case{"..\\X", "A project name is"}, Case{"A B", "A project name is"}}) {
+    for (const Case& c :
+         {Case{"alpha", "Adding this record creates a duplicate entry for the key:prj:uniqprj"},
+          Case{"", "A project name is"}, Case{"..\\X", "A project name is"}, Case{"A B", "A project name is"}}) {
         SCOPED_TRACE(c.name);
         ProjectForm form(workspace(), ProjectAction::New);
         form.set("name", c.name);

@@ -177,7 +177,9 @@ TEST_F(ProjectManagerTest, AboutShowsOnlyTheItemsOfTheTarget) {
          },
          {"patch", "configsys", "files"},
          {"uninstall", "uninstalltext", "group", "enhanced", "rebuilder", "unzipper", "dirpurge", "autoexec"}},
-        {"w32 plain", [](CurrentProject& p) { p.targetOs = "W32"; }, {"uninstall", "group"},
+        {"w32 plain",
+         [](CurrentProject& p) { p.targetOs = "W32"; },
+         {"uninstall", "group"},
          {"uninstalltext", "enhanced", "patch", "configsys", "files", "autoexec"}},
         {"w16 uninstall and enhanced",
          [](CurrentProject& p) {

@@ -106,8 +106,11 @@ std::vector<FileSpec> commonFiles() {
 }
 
 Sample sample(const char* name, ProjectSetup project) {
-    Sample s{name, std::move(project), {{0, "Unused"}, {1, "Demo Setup Disk #1"}, {2, "Demo Setup Disk #2"}},
-             {{0, "NOWHERE"}, {1, "DEFAULT"}, {2, "DEMO\\DATA"}}, commonFiles()};
+    Sample s{name,
+             std::move(project),
+             {{0, "Unused"}, {1, "Demo Setup Disk #1"}, {2, "Demo Setup Disk #2"}},
+             {{0, "NOWHERE"}, {1, "DEFAULT"}, {2, "DEMO\\DATA"}},
+             commonFiles()};
     return s;
 }
 
@@ -222,7 +225,9 @@ TEST_F(ScriptGenerationTest, ALineTooLongForItsReaderIsRefusedAndNothingIsWritte
 
 TEST_F(ScriptGenerationTest, DiskSpaceIsTheTargetBytesInThousands) {
     const std::pair<double, std::string> rows[] = {
-        {999, "DiskSpace=1"}, {1999, "DiskSpace=1"}, {2000, "DiskSpace=2"},
+        {999, "DiskSpace=1"},
+        {1999, "DiskSpace=1"},
+        {2000, "DiskSpace=2"},
         // More than the installer's 16-bit number holds: the most it holds, not a wrap.
         {70'000'000, "DiskSpace=65535"}};
     for (const auto& [bytes, line] : rows) {
@@ -278,16 +283,24 @@ TEST(SupportComponents, NameTheKitFilesOfTheTarget) {
     };
     const Row rows[] = {
         {"W32", 0, 0, {"K:\\KVIW32.ENG,Setup.exe,Copy,1,", "K:\\INSTALL.ISC,INSTW32.ISC,Copy,1,"}},
-        {"W32", 1, 1,
+        {"W32",
+         1,
+         1,
          {"K:\\KVIW32P.ENG,Setup.exe,Copy,1,", "K:\\INSTALL.ISC,INSTW32.ISC,Copy,1,",
           "K:\\UNSETW32.ENG,UNSETW32,Compress,1,"}},
-        {"W16", 1, 1,
+        {"W16",
+         1,
+         1,
          {"K:\\KVIW16P.ENG,Setup.exe,Copy,1,", "K:\\INSTALL.ISC,INSTW16.ISC,Copy,1,",
           "K:\\UNSETWIN.ENG,UNSETWIN,Compress,1,"}},
-        {"OS2", 0, 1,
+        {"OS2",
+         0,
+         1,
          {"K:\\KVI2.ENG,Setup.exe,Copy,1,", "K:\\INSTALL.ISC,INSTOS2.ISC,Copy,1,",
           "K:\\UNSETOS2.ENG,UNSETOS2,Compress,1,"}},
-        {"DOS", 0, 1,
+        {"DOS",
+         0,
+         1,
          {"K:\\KVID.ENG,Setup.exe,Copy,1,", "K:\\INSTALL.ISC,INSTDOS.ISC,Copy,1,",
           "K:\\PAGEVIEW.EXE,PAGEVIEW.EXE,Copy,1,", "K:\\KVEXPAND.EXE,KVEXPAND.EXE,Copy,1,"}},
     };

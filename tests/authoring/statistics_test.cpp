@@ -41,16 +41,16 @@ TEST(InstallerAllowance, FollowsTheTargetTables) {
         const char* room;
     };
     const Row rows[] = {
-        {"W16", 0, 0, 19000, 0, "+ 19000 to 39000"},    {"W16", 0, 1, 25400, 6400, "+ 26000 to 46000"},
-        {"W16", 1, 1, 43400, 6400, "+ 43500 to 63500"}, {"W16", 1, 0, 37000, 0, "+ 37000 to 57000"},
-        {"W32", 0, 0, 32000, 0, "+ 32000 to 52000"},    {"W32", 0, 1, 38600, 6600, "+ 38500 to 58500"},
-        {"W32", 1, 1, 76600, 6600, "+ 76500 to 96500"}, {"W32", 1, 0, 70000, 0, "+ 70000 to 90000"},
-        {"OS2", 0, 0, 36000, 0, "+ 36000 to 56000"},    {"OS2", 0, 1, 43200, 7200, "+ 43000 to 63000"},
+        {"W16", 0, 0, 19000, 0, "+ 19000 to 39000"},     {"W16", 0, 1, 25400, 6400, "+ 26000 to 46000"},
+        {"W16", 1, 1, 43400, 6400, "+ 43500 to 63500"},  {"W16", 1, 0, 37000, 0, "+ 37000 to 57000"},
+        {"W32", 0, 0, 32000, 0, "+ 32000 to 52000"},     {"W32", 0, 1, 38600, 6600, "+ 38500 to 58500"},
+        {"W32", 1, 1, 76600, 6600, "+ 76500 to 96500"},  {"W32", 1, 0, 70000, 0, "+ 70000 to 90000"},
+        {"OS2", 0, 0, 36000, 0, "+ 36000 to 56000"},     {"OS2", 0, 1, 43200, 7200, "+ 43000 to 63000"},
         {"OS2", 1, 1, 81200, 7200, "+ 81000 to 101000"}, {"OS2", 1, 0, 74000, 0, "+ 74000 to 94000"},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(::testing::Message() << row.targetOs << " enhanced " << row.enhanced << " uninstall "
-                                          << row.uninstall);
+        SCOPED_TRACE(::testing::Message()
+                     << row.targetOs << " enhanced " << row.enhanced << " uninstall " << row.uninstall);
         CurrentProject project;
         project.targetOs = row.targetOs;
         project.enhanced = row.enhanced;
@@ -62,8 +62,8 @@ TEST(InstallerAllowance, FollowsTheTargetTables) {
 }
 
 TEST(DiskSpaceKb, DropsTheFractionAndIsAtLeastOne) {
-    const std::pair<std::int64_t, std::int64_t> rows[] = {{0, 1}, {999, 1}, {1000, 1}, {1999, 1}, {2000, 2},
-                                                          {6600, 6}, {70'123'456, 70123}};
+    const std::pair<std::int64_t, std::int64_t> rows[] = {{0, 1},    {999, 1},  {1000, 1},          {1999, 1},
+                                                          {2000, 2}, {6600, 6}, {70'123'456, 70123}};
     for (auto [bytes, kb] : rows) EXPECT_EQ(diskSpaceKb(bytes), kb) << bytes;
 }
 

@@ -67,13 +67,13 @@ TEST(TextViewerSearch, FirstOccurrenceMatchesUnderTheWholeWordAndCaseRules) {
         {"band", "and", true, false, false},
         {"band and", "and", true, false, false},  // only the first occurrence is looked at
         {"band", "and", false, false, true},
-        {"and", "and", true, false, true},        // at both ends of the line
+        {"and", "and", true, false, true},  // at both ends of the line
         {"and so", "and", true, false, true},
         {"so and", "and", true, false, true},
         {"so,and", "and", true, false, false},
         {"andes", "and", true, false, false},
         {"a and, b", "and", true, false, false},
-        {"a\tand", "and", true, false, false},    // only a blank separates words
+        {"a\tand", "and", true, false, false},  // only a blank separates words
         {"A AND B", "and", true, false, true},
         {"A AND B", "and", true, true, false},
         {"a And b", "And", false, true, true},
@@ -198,8 +198,8 @@ TEST_F(TextViewerTest, LoadFailuresLeaveTheListEmpty) {
     const auto shown = events("message");
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0]["caption"], "File Load Error");
-    EXPECT_EQ(shown[0]["text"], "File (" + platform::dos::toDos(missing) +
-                                    ") could not be loaded.  Error: File not found (2).");
+    EXPECT_EQ(shown[0]["text"],
+              "File (" + platform::dos::toDos(missing) + ") could not be loaded.  Error: File not found (2).");
     EXPECT_EQ(shown[1]["caption"], "File Load Error");
     EXPECT_EQ(shown[1]["text"], "The file you've requested contains no text.");
     EXPECT_EQ(shown[2]["caption"], "File Load Error");
@@ -272,8 +272,9 @@ TEST_F(TextViewerSearchTest, UpAsksAtTheBeginningAndGoesOnFromTheEnd) {
     const auto asked = events("message");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0]["caption"], "Beginning of File Error");
-    EXPECT_EQ(asked[0]["text"], "The beginning of the viewed file was encountered.  Do you want to start again "
-                                "from the end of the file?");
+    EXPECT_EQ(asked[0]["text"],
+              "The beginning of the viewed file was encountered.  Do you want to start again "
+              "from the end of the file?");
     EXPECT_TRUE(viewer.searchSettings().up);
 
     // The settings are kept: the next Find opens on them.

@@ -19,12 +19,12 @@ TEST(ToolCommandLine, IsThePathAndTheParameterWhenAsked) {
         std::optional<std::string> parameter;
         std::string expected;
     };
-    for (const Case& c : {Case{"C:\\TOOLS\\KVMAKE.EXE", std::nullopt, "C:\\TOOLS\\KVMAKE.EXE"},
-                          Case{"C:\\TOOLS\\EDIT.EXE", "readme.txt", "C:\\TOOLS\\EDIT.EXE readme.txt"},
-                          Case{"C:\\TOOLS\\EDIT.EXE", "", "C:\\TOOLS\\EDIT.EXE "},
-                          Case{"C:\\TOOLS\\EDIT.EXE   ", "a b  ", "C:\\TOOLS\\EDIT.EXE a b"},
-                          Case{std::string(100, 'P'), std::string(150, 'x'),
-                               std::string(100, 'P') + " " + std::string(99, 'x')}})
+    for (const Case& c :
+         {Case{"C:\\TOOLS\\KVMAKE.EXE", std::nullopt, "C:\\TOOLS\\KVMAKE.EXE"},
+          Case{"C:\\TOOLS\\EDIT.EXE", "readme.txt", "C:\\TOOLS\\EDIT.EXE readme.txt"},
+          Case{"C:\\TOOLS\\EDIT.EXE", "", "C:\\TOOLS\\EDIT.EXE "},
+          Case{"C:\\TOOLS\\EDIT.EXE   ", "a b  ", "C:\\TOOLS\\EDIT.EXE a b"},
+          Case{std::string(100, 'P'), std::string(150, 'x'), std::string(100, 'P') + " " + std::string(99, 'x')}})
         EXPECT_EQ(toolCommandLine(c.path, c.parameter), c.expected);
 }
 

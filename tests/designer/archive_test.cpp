@@ -111,7 +111,7 @@ TEST(Archive, BigClassIndexCarriesBit31) {
     ArchiveWriter out;
     for (auto& o : objects) out.reference(&o, "A");  // class 1, objects 2..0x8000
     char late = 0, later = 0;
-    out.reference(&late, "B");   // class 0x8001 (new), object 0x8002
+    out.reference(&late, "B");  // class 0x8001 (new), object 0x8002
     const std::size_t before = out.bytes().size();
     out.reference(&later, "B");  // class index 0x8001 in the long form
     EXPECT_EQ(hex(out.bytes().substr(before)), "FF 7F 01 80 00 80");
@@ -128,13 +128,13 @@ TEST(Archive, BigClassIndexCarriesBit31) {
 
 TEST(Archive, HostileTagsAreRefused) {
     const std::vector<std::string> streams = {
-        std::string("\x05\x00", 2),                         // object never written
-        std::string("\x01\x80", 2),                         // class never written
-        std::string("\xFF\xFF\x01\x00\x01\x00X", 7),        // schema 1
-        std::string("\xFF\xFF\x00\x00\x00\x00", 6),         // empty class name
-        std::string("\xFF\xFF\x00\x00\x50\x00X", 7),        // name longer than the stream
-        std::string("\xFF\x7F\x09\x00\x00\x00", 6),         // long-form object never written
-        std::string("\xFF", 1),                             // half a tag
+        std::string("\x05\x00", 2),                   // object never written
+        std::string("\x01\x80", 2),                   // class never written
+        std::string("\xFF\xFF\x01\x00\x01\x00X", 7),  // schema 1
+        std::string("\xFF\xFF\x00\x00\x00\x00", 6),   // empty class name
+        std::string("\xFF\xFF\x00\x00\x50\x00X", 7),  // name longer than the stream
+        std::string("\xFF\x7F\x09\x00\x00\x00", 6),   // long-form object never written
+        std::string("\xFF", 1),                       // half a tag
     };
     for (const auto& s : streams) {
         ArchiveReader in(s);

@@ -21,7 +21,7 @@ class CommandLine : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("corvin-cli-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -29,8 +29,8 @@ protected:
 
     int corvin(const std::string& args, const std::string& answers = "") {
         std::ofstream(dir / "answers") << answers;
-        const std::string line = "cd '" + dir.string() + "' && VORN_UI=script VORN_ANSWERS=answers " CORVIN_PROGRAM " " +
-                                 args + " >out 2>err";
+        const std::string line = "cd '" + dir.string() +
+                                 "' && VORN_UI=script VORN_ANSWERS=answers " CORVIN_PROGRAM " " + args + " >out 2>err";
         return WEXITSTATUS(std::system(line.c_str()));
     }
     std::string read(const std::string& name) {

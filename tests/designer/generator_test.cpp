@@ -36,7 +36,8 @@ TEST(JavaGenerator, TranslatesEventLines) {
          "\telse if(CVFunctions.COMPARE(CVFunctions.ABS(DemoApp.Second.SField1.Value),5)> 0)"},
         {"if(a<=b!=c)", false, "\tif(CVFunctions.COMPARE(a<=b,c)!=0)"},
         {"else", false, "\telse"},
-        {"SELECTINDEX(~Customers,~Name);", false, "\tCVFunctions.SELECTINDEX(DemoApp.Customers,DemoApp.Customers_Name);"},
+        {"SELECTINDEX(~Customers,~Name);", false,
+         "\tCVFunctions.SELECTINDEX(DemoApp.Customers,DemoApp.Customers_Name);"},
         {"STARTSOUND(~C:\\snd\\ding.au);", false, "\t"},
         {"STARTSOUND(~C:\\snd\\ding.au);", true,
          "\tDemoApp.DemoAudio = DemoApp.MainForm.getAudioClip( DemoApp.DemoUrl, \"Audio/ding.au\" );\n\n"
@@ -47,15 +48,15 @@ TEST(JavaGenerator, TranslatesEventLines) {
          "\tDemoApp.Customers.SaveOldRecord();\n\tDemoApp.MainFormForm_UpdateTableFromLinks();\n"
          "\tCVFunctions.ADDRECORD(DemoApp.Customers);\n\tDemoApp.MainFormForm_UpdateTableToLinks();"},
         {"FIND(~Customers,~Field1.Value);", false,
-         "\tDemoApp.MainFormForm_UpdateTableFromLinks();\n\tCVFunctions.FIND(DemoApp.Customers,DemoApp.MainForm.Field1.Value);"
+         "\tDemoApp.MainFormForm_UpdateTableFromLinks();\n\tCVFunctions.FIND(DemoApp.Customers,DemoApp.MainForm.Field1."
+         "Value);"
          "\n\tDemoApp.MainFormForm_UpdateTableToLinks();"},
         {"CLOSEFORM(~Second);", false, "\t\tpostEvent( new Event( (Object)this, CVEvent.CLOSE, (Object)this ) );\n"},
         {"OPENURL(~Field1.Value);", false, "\tCVFunctions.OPENURL(null, DemoApp.MainForm.Field1.Value);"},
         {"OPENURL(\"http://x\");", true, "\tCVFunctions.OPENURL(DemoApp.MainForm, \"http://x\");"},
         {"USERFUNCTION(\"doIt\");", false, "\tdoIt\");"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(translateLine({*project, c.applet}, c.line, "\t"), c.expected) << c.line;
+    for (const auto& c : cases) EXPECT_EQ(translateLine({*project, c.applet}, c.line, "\t"), c.expected) << c.line;
 }
 
 TEST(JavaGenerator, RendersConditionBlocksWithNesting) {
@@ -76,10 +77,12 @@ TEST(JavaGenerator, ControlDefinitions) {
         // Animation with an empty entry keeps the indexes and the full count.
         "\t\tImage Anim1ImageLoop[];\n\t\tAnim1ImageLoop = new Image[3];\n"
         "\t\tAnim1ImageLoop[0] = DemoApp.Anim1Image0;\n\t\tAnim1ImageLoop[2] = DemoApp.Anim1Image2;\n"
-        "\t\tAnim1 = new CVAnimation(70, 200, 50, 50, true, true, true, 100, Anim1ImageLoop, 3);\n\t\tCFBack.add(Anim1);\n",
+        "\t\tAnim1 = new CVAnimation(70, 200, 50, 50, true, true, true, 100, Anim1ImageLoop, "
+        "3);\n\t\tCFBack.add(Anim1);\n",
         // A control whose events hold no code still gets its block.
         "\t\tif( ( evt.target ).equals( Radio1 ) )\n\t\t{\n\t\t}\n\n",
-        "\t\tButton1 = new CVButton(120, 10, 80, 24, \"Button1 caption\", 1, null, true, false, true, new Color(192, 192, 192) );\n",
+        "\t\tButton1 = new CVButton(120, 10, 80, 24, \"Button1 caption\", 1, null, true, false, true, new Color(192, "
+        "192, 192) );\n",
         "\t\tList1.addItem(\"one\");\n\t\tList1.addItem(\"two\");\n",
         "\t\tText1 = new CVStatic(10, 90, 100, 20, \"Courier\", 12, true, false, false, \"Hello\"",
         "\t\tMainForm.Field1.SetValue(Customers.Field[0].Value);\n",
@@ -121,7 +124,7 @@ class GeneratedFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("corvin-gen-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "pics");
         for (const char* pic : {"logo.gif", "a.gif", "c.gif"}) std::ofstream(dir / "pics" / pic) << pic;
@@ -168,7 +171,6 @@ TEST_F(GeneratedFiles, EmptyCodePathMeansTheCurrentDirectory) {
     EXPECT_TRUE(fs::is_directory(dir / "images"));
     EXPECT_TRUE(fs::is_directory(dir / "audio"));
 }
-
 
 }  // namespace
 }  // namespace vorn::designer

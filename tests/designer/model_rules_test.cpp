@@ -15,7 +15,7 @@ TEST(Names, TagIdRule) {
         TagIdCheck expected;
     };
     const std::vector<Case> cases = {
-        {"Button1", TagIdCheck::Ok},          // its own name
+        {"Button1", TagIdCheck::Ok},  // its own name
         {"Fresh_2", TagIdCheck::Ok},
         {"", TagIdCheck::NotIdentifier},
         {"two words", TagIdCheck::NotIdentifier},
@@ -52,7 +52,8 @@ TEST(DictionaryText, ExportAndImportRoundTrip) {
     dataTypeDefaults(field->dataType, field->bytes, field->editMask);
     dict.fields.push_back(std::move(field));
     const std::string text = dictionaryText(dict);
-    EXPECT_EQ(text, "Corvin Dictionary: Dictionary,All fields,1,7\r\nPrice\r\n\r\nM - Money\r\n8\r\n$zzz,zzz,zz9.99-\r\n");
+    EXPECT_EQ(text,
+              "Corvin Dictionary: Dictionary,All fields,1,7\r\nPrice\r\n\r\nM - Money\r\n8\r\n$zzz,zzz,zz9.99-\r\n");
 
     CDict copy;
     importDictionaryText(copy, text, [](const std::string&) { return true; });
@@ -87,16 +88,18 @@ TEST(DictionaryText, TableImportTakesDictionaryFieldsAndAsksForUnknownOnes) {
     CDict& dict = *project->dictionary();
     dict.fields[0]->description = "customer name";
     CTable table;
-    const std::string text = "Corvin Table: T,,,text,3\r\nName\r\nignored\r\nX\r\nU - Unique Key\r\n"
-                             "Zip\r\nzip code\r\nA - Any Character\r\nN - No Key\r\n"
-                             "Phone\r\n\r\nP - Alpha Numeric\r\nN - No Key\r\n";
+    const std::string text =
+        "Corvin Table: T,,,text,3\r\nName\r\nignored\r\nX\r\nU - Unique Key\r\n"
+        "Zip\r\nzip code\r\nA - Any Character\r\nN - No Key\r\n"
+        "Phone\r\n\r\nP - Alpha Numeric\r\nN - No Key\r\n";
     std::vector<std::string> questions;
     importTableText(table, dict, text, [&](const std::string& q) {
         questions.push_back(q);
         return q.find("Zip") != std::string::npos;
     });
     ASSERT_EQ(questions.size(), 2u);
-    EXPECT_EQ(questions[1], "This item: Phone not found in dictionary, so it will not be added in.\nDo you want to continue?");
+    EXPECT_EQ(questions[1],
+              "This item: Phone not found in dictionary, so it will not be added in.\nDo you want to continue?");
     ASSERT_EQ(table.fields.size(), 2u);
     EXPECT_EQ(table.fields[0]->field.description, "customer name");
     EXPECT_EQ(table.fields[0]->key, "U - Unique Key");

@@ -17,7 +17,9 @@ public:
         s_ += static_cast<char>(v >> 8);
         return *this;
     }
-    Bytes& dword(std::uint32_t v) { return word(static_cast<std::uint16_t>(v)).word(static_cast<std::uint16_t>(v >> 16)); }
+    Bytes& dword(std::uint32_t v) {
+        return word(static_cast<std::uint16_t>(v)).word(static_cast<std::uint16_t>(v >> 16));
+    }
     Bytes& str(const std::string& t) {
         s_ += static_cast<char>(t.size());
         s_ += t;
@@ -77,8 +79,8 @@ std::function<void(Bytes&)> twoEvents(bool damaged = false, bool secondHasParent
         const std::uint16_t first = b.lastObject();
         b.object("CEventItem").str("Close").dword(2).word(damaged ? root : first).word(0).word(0);
         b.word(secondHasParent ? root : 0);
-        b.word(root);                 // the first child's parent
-        b.word(0).word(0);            // root: next, parent
+        b.word(root);       // the first child's parent
+        b.word(0).word(0);  // root: next, parent
     };
 }
 
@@ -231,8 +233,7 @@ TEST(ProjectFile, AnyBytesGiveAProjectOrAMessage) {
     std::mt19937 random(7);
     for (int round = 0; round < 3000; ++round) {
         std::string mutated = bytes;
-        for (int k = 0; k < 4; ++k)
-            mutated[random() % mutated.size()] = static_cast<char>(random());
+        for (int k = 0; k < 4; ++k) mutated[random() % mutated.size()] = static_cast<char>(random());
         auto loaded = loadProject(mutated);
         if (loaded) {
             EXPECT_EQ(loadProject(saveProject(*loaded.value)).error, "");

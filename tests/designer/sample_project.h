@@ -46,7 +46,9 @@ inline void fillForm(CFormData& form, const std::string& prefix) {
     auto& field = add(form, ControlKind::FieldEdit, prefix + "Field1", 10, 10, 100, 20);
     std::get<FieldEditData>(field.block).link.field.name = "Name";
     std::get<FieldEditData>(field.block).linkTable = "Customers";
-    auto& cond = event(field, "Validation").addFirstChild(node("if(~" + prefix + "Field1.Value==~" + prefix + "Field1.Value)", CEventItem::Condition));
+    auto& cond =
+        event(field, "Validation")
+            .addFirstChild(node("if(~" + prefix + "Field1.Value==~" + prefix + "Field1.Value)", CEventItem::Condition));
     appendChild(cond, node("SETCAPTION(~" + prefix + "Button1,~" + prefix + "Field1.Value)", CEventItem::Statement));
     auto& multi = add(form, ControlKind::MultiStatic, prefix + "Multi1", 10, 40, 100, 40);
     std::get<MultiStaticData>(multi.block).text = "a\r\nb\tc";

@@ -36,7 +36,7 @@ class SettingsDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("corvin-settings-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         start.path = platform::dos::toDos(dir);

@@ -83,7 +83,9 @@ TEST(Profile, ValuesBySectionAndKeyWithoutRegardToCase) {
     text = withProfileValue(text, "Env", "HOMEDRIVE", "D:");
     text = withProfileValue(text, "Env", "CLASSPATH", "y");
     text = withProfileValue(text, "Recent", "File1", "a.Corvin");
-    EXPECT_EQ(text, "[Env]\r\nCLASSPATH=y\r\nHOMEDRIVE=D:\r\n[OldFormat]\r\nOldFormat=true\r\n[Recent]\r\nFile1=a.Corvin\r\n");
+    EXPECT_EQ(
+        text,
+        "[Env]\r\nCLASSPATH=y\r\nHOMEDRIVE=D:\r\n[OldFormat]\r\nOldFormat=true\r\n[Recent]\r\nFile1=a.Corvin\r\n");
 }
 
 TEST(Profile, EnvironmentAndOldFormatInTheWindowsDirectory) {

@@ -9,7 +9,10 @@ namespace vorn::diskbuilder {
 namespace {
 
 TEST(Platter, TransferTargetsQualifyToAFolderEndingInABackslash) {
-    struct Case { const char* target; const char* qualified; };
+    struct Case {
+        const char* target;
+        const char* qualified;
+    };
     for (const auto& c : std::vector<Case>{{"A:", "A:\\"},
                                            {"b:", "B:\\"},
                                            {"A:\\", "A:\\"},
@@ -48,8 +51,8 @@ TEST(Platter, ProgressDialogCarriesItsItemNumbers) {
     EXPECT_EQ(request.cancelLabel, "&Cancel");
     std::vector<std::string> keys;
     for (const auto& item : request.items) keys.push_back(item.key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"103", "104", "10", "11", "Total", "5", "Current", "7",
-                                              "Remaining", "9"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"103", "104", "10", "11", "Total", "5", "Current", "7", "Remaining", "9"}));
 }
 
 }  // namespace

@@ -76,8 +76,8 @@ protected:
     ~SzddFiles() override { std::filesystem::remove_all(dir_); }
     std::filesystem::path path(const std::string& name) const { return dir_ / name; }
     void write(const std::filesystem::path& p, const Bytes& data) const {
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
-                                                 static_cast<std::streamsize>(data.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
     }
     Bytes read(const std::filesystem::path& p) const {
         std::ifstream in(p, std::ios::binary);
@@ -116,7 +116,11 @@ protected:
 };
 
 TEST(SzddCoder, GoldenVectors) {
-    struct Case { const char* name; Bytes input; Bytes expected; };
+    struct Case {
+        const char* name;
+        Bytes input;
+        Bytes expected;
+    };
     Bytes run40(40, 'a');
     for (const auto& c : std::vector<Case>{
              {"empty", {}, header(0)},
@@ -205,11 +209,14 @@ Bytes sample(const std::string& kind, std::size_t size) {
     return out;
 }
 
-struct RoundTripCase { std::string kind; std::size_t size; };
+struct RoundTripCase {
+    std::string kind;
+    std::size_t size;
+};
 const std::vector<RoundTripCase> kRoundTrips = {
-    {"random", 0}, {"random", 1}, {"random", 2}, {"random", 3}, {"text", 17}, {"text", 4095}, {"text", 4096},
-    {"text", 4097}, {"runs", 8191}, {"runs", 8192}, {"runs", 8193}, {"binary", 8170}, {"binary", 12288},
-    {"random", 70000}, {"text", 300000}, {"runs", 200000}, {"binary", 150001}};
+    {"random", 0},     {"random", 1},     {"random", 2},    {"random", 3},    {"text", 17},      {"text", 4095},
+    {"text", 4096},    {"text", 4097},    {"runs", 8191},   {"runs", 8192},   {"runs", 8193},    {"binary", 8170},
+    {"binary", 12288}, {"random", 70000}, {"text", 300000}, {"runs", 200000}, {"binary", 150001}};
 
 TEST_F(SzddFiles, RoundTripsThroughOurDecoder) {
     for (const auto& c : kRoundTrips) {
@@ -262,14 +269,17 @@ TEST_F(SzddFiles, DamagedStreamsStayBoundedAndReportIncomplete) {
     };
     Bytes badMode = packed;
     badMode[8] = 'B';
-    struct Case { const char* name; Bytes file; std::size_t maxOutput; };
-    for (const auto& c : std::vector<Case>{
-             {"cut in the header", Bytes(packed.begin(), packed.begin() + 12), 0},
-             {"cut in the stream", Bytes(packed.begin(), packed.begin() + 200), 5000},
-             {"cut inside a match", concat(header(10), {0x00, 0xF0}), 0},
-             {"length too large", withLength(0xFFFFFFFF), 5000},
-             {"length too small", withLength(100), 100},
-             {"another mode", badMode, 0}}) {
+    struct Case {
+        const char* name;
+        Bytes file;
+        std::size_t maxOutput;
+    };
+    for (const auto& c : std::vector<Case>{{"cut in the header", Bytes(packed.begin(), packed.begin() + 12), 0},
+                                           {"cut in the stream", Bytes(packed.begin(), packed.begin() + 200), 5000},
+                                           {"cut inside a match", concat(header(10), {0x00, 0xF0}), 0},
+                                           {"length too large", withLength(0xFFFFFFFF), 5000},
+                                           {"length too small", withLength(100), 100},
+                                           {"another mode", badMode, 0}}) {
         Bytes output;
         auto result = expand(c.file, output);
         EXPECT_FALSE(result.complete) << c.name;

@@ -34,8 +34,7 @@ TEST_F(PatchPrograms, MakeThenApply) {
     // Applied again, the patch meets a file it was not made for.
     const RunResult again = scene.run("KVP2.EXE", {"REPORT.KVP", "REPORT.EXE"});
     EXPECT_EQ(again.status, 0);
-    EXPECT_EQ(again.output,
-              "Patching REPORT.EXE\nERROR REPORT.EXE Is Not The File REPORT.KVP Was Created For \n");
+    EXPECT_EQ(again.output, "Patching REPORT.EXE\nERROR REPORT.EXE Is Not The File REPORT.KVP Was Created For \n");
     EXPECT_EQ(readFile(scene.work() / "REPORT.EXE"), latest);
     EXPECT_FALSE(fs::exists(scene.work() / "REPORT.001"));
 
@@ -46,10 +45,8 @@ TEST_F(PatchPrograms, MakeThenApply) {
 TEST_F(PatchPrograms, UsageTexts) {
     const RunResult kvp32 = scene.run("KVP32.EXE", {"only-one"});
     EXPECT_EQ(kvp32.status, 0);
-    EXPECT_EQ(kvp32.output,
-              "KVPatch For WIN 32 CONSOLE\nUseage: KVP32 [Patch File] [File To Be Patched]\n");
-    EXPECT_EQ(scene.run("KVP2.EXE").output,
-              "KVPatch For OS2\nUseage: KVP2 [Patch File] [File To Be Patched]\n");
+    EXPECT_EQ(kvp32.output, "KVPatch For WIN 32 CONSOLE\nUseage: KVP32 [Patch File] [File To Be Patched]\n");
+    EXPECT_EQ(scene.run("KVP2.EXE").output, "KVPatch For OS2\nUseage: KVP2 [Patch File] [File To Be Patched]\n");
     const RunResult help = scene.run("KVMAKE.EXE", {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("patch"), std::string::npos);

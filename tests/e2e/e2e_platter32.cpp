@@ -42,8 +42,9 @@ protected:
 
     void script(const std::vector<std::string>& components,
                 const std::vector<std::string>& diskettes = {"1=Disk 1", "2=Disk 2"}) {
-        std::string text = "; TIME: 10:00 DATE: 1/1/97\r\n[Project]\r\nPrjName=Disk Builder For Win32\r\n"
-                           "Transfer=A:\r\n[Diskettes]\r\n";
+        std::string text =
+            "; TIME: 10:00 DATE: 1/1/97\r\n[Project]\r\nPrjName=Disk Builder For Win32\r\n"
+            "Transfer=A:\r\n[Diskettes]\r\n";
         for (const auto& d : diskettes) text += d + "\r\n";
         text += "[Components]\r\n";
         for (const auto& c : components) text += c + "\r\n";
@@ -134,17 +135,25 @@ TEST_F(Platter32, FailuresStopTheTransferWithTheirMessages) {
     const std::string missing = dosPath(source("MISSING.TXT"));
     const std::string dest = "A:\\TAKEN";
     for (const auto& c : std::vector<Case>{
-             {"missing source", {line("MISSING.TXT", "Copy", 1), line("README.TXT", "Copy", 1)}, "",
+             {"missing source",
+              {line("MISSING.TXT", "Copy", 1), line("README.TXT", "Copy", 1)},
+              "",
               {{missing, "Cannot Open File - Possible Conflict in DISKBLDR.ISC!", "Ok"},
                {"Errors Encountered", errorsText, "Ok"}}},
-             {"copy in small letters", {line("README.TXT", "copy", 1)}, "",
+             {"copy in small letters",
+              {line("README.TXT", "copy", 1)},
+              "",
               {{dosPath(source("README.TXT")), "Cannot Open File - Possible Conflict in DISKBLDR.ISC!", "Ok"},
                {"Errors Encountered", errorsText, "Ok"}}},
-             {"compress onto a directory", {line("README.TXT", "Compress", 1, "TAKEN")}, "press OK\nOk\nRetry\nCancel\n",
+             {"compress onto a directory",
+              {line("README.TXT", "Compress", 1, "TAKEN")},
+              "press OK\nOk\nRetry\nCancel\n",
               {{dest, "Cannot create destination file.\nTry again or cancel Disk Builder.", "Retry"},
                {dest, "Cannot create destination file.\nTry again or cancel Disk Builder.", "Cancel"},
                {"Errors Encountered", errorsText, "Ok"}}},
-             {"copy onto a directory", {line("README.TXT", "Copy", 1, "TAKEN")}, "",
+             {"copy onto a directory",
+              {line("README.TXT", "Copy", 1, "TAKEN")},
+              "",
               {{dest, diskFull, "Ok"}, {"Errors Encountered", errorsText, "Ok"}}}}) {
         Scene& s = scene_;
         fs::remove(s.transcriptFile());
@@ -181,8 +190,8 @@ TEST_F(Platter32, ACancelAnsweredNoGoesOn) {
 }
 
 TEST_F(Platter32, AnSzddSourceIsCopiedUnchanged) {
-    auto packed = scene_.run((home_ / "PLATTER32.EXE").string(), {"compress", source("PROGRAM.DAT").string(),
-                                                                  source("PROGRAM.DA_").string()});
+    auto packed = scene_.run((home_ / "PLATTER32.EXE").string(),
+                             {"compress", source("PROGRAM.DAT").string(), source("PROGRAM.DA_").string()});
     ASSERT_EQ(packed.status, 0) << packed.errors;
     script({line("PROGRAM.DA_", "Compress", 1)});
     run("");
@@ -214,7 +223,8 @@ TEST_F(Platter32, BatchCommandsReportFailuresOnStandardError) {
     auto result = scene_.run((home_ / "PLATTER32.EXE").string(), {"compress", "missing.txt", "out.tx_"});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.errors.find("cannot open missing.txt"), std::string::npos) << result.errors;
-    writeFile(scene_.work() / "cut.sz", readFile(source("README.TXT")).insert(0, "SZDD\x88\xF0\x27\x33\x41 \xFF\0\0\0"s));
+    writeFile(scene_.work() / "cut.sz",
+              readFile(source("README.TXT")).insert(0, "SZDD\x88\xF0\x27\x33\x41 \xFF\0\0\0"s));
     result = scene_.run((home_ / "PLATTER32.EXE").string(), {"expand", "cut.sz", "cut.out"});
     EXPECT_EQ(result.status, 1);
     EXPECT_FALSE(result.errors.empty());

@@ -54,8 +54,8 @@ protected:
         newer.replace(5000, 11, "version two");
         writeFile(source("APP.EXE"), program);
         writeFile(scene_.work() / "APPNEW.EXE", newer);
-        run("KVMAKE.EXE", {"patch", source("APP.EXE").string(), (scene_.work() / "APPNEW.EXE").string(),
-                           source("APP.KVP").string()});
+        run("KVMAKE.EXE",
+            {"patch", source("APP.EXE").string(), (scene_.work() / "APPNEW.EXE").string(), source("APP.KVP").string()});
         // An archive unzipped at the destination.
         writeFile(scene_.work() / "tree" / "DATA" / "TABLE.TXT", numberedLines(500, "row"));
         writeFile(scene_.work() / "tree" / "SAMPLE.TXT", "sample\r\n");
@@ -79,10 +79,11 @@ TEST_F(Road, AProjectGoesFromItsRecordsToDiskettesToAnInstallationAndAway) {
     run("VORN32.EXE", {"language", "add", "ENG"});
     run("VORN32.EXE", {"project", "new", "DEMO", "--target", "W32", "--description", "Demo Application", "--dir",
                        "DEMOAPP", "--group", "Demo", "--uninstall", "--enhanced"});
-    std::vector<std::string> chain = {"-p", "DEMO", "disk", "add", "+", "disk", "add", "+", "path", "add", "+",
-                                      "path", "add", "DOCS"};
+    std::vector<std::string> chain = {"-p", "DEMO", "disk", "add", "+",    "disk", "add",
+                                      "+",  "path", "add",  "+",   "path", "add",  "DOCS"};
     for (const char* name : {"README.TXT", "NOTES.TXT", "APP.EXE", "APP.KVP", "DATA.ZIP", "BIG.001", "BIG.002"})
-        for (const std::string& word : {std::string("+"), std::string("file"), std::string("add"), source(name).string()})
+        for (const std::string& word :
+             {std::string("+"), std::string("file"), std::string("add"), source(name).string()})
             chain.push_back(word);
     const std::vector<std::vector<std::string>> settings = {
         {"README.TXT", "--disk", "1", "--dest", "2"},
@@ -132,20 +133,21 @@ TEST_F(Road, AProjectGoesFromItsRecordsToDiskettesToAnInstallationAndAway) {
               "execute [CreateGroup(Demo,1)][ShowGroup(Demo,1,1)]\n"
               "execute [ShowGroup(Demo,1,1)]\n"
               "execute [DeleteItem(Remove Application)]\n"
-              "execute [AddItem(C:\\DEMOAPP\\UNSETW32.EXE " + dosSetup + ",Remove Application)]\n"
-              "execute [DeleteItem(APP)]\n"
-              "execute [AddItem(C:\\DEMOAPP\\APP.EXE,APP)]\n"
-              "execute [DeleteItem(README)]\n"
-              "execute [AddItem(C:\\DEMOAPP\\DOCS\\README.TXT,README)]\n"
-              "execute [DeleteItem(NOTES)]\n"
-              "execute [AddItem(C:\\DEMOAPP\\DOCS\\NOTES.TXT,NOTES)]\n"
-              "execute [ExitProgMan(1)]\n"
-              "disconnect\n");
+              "execute [AddItem(C:\\DEMOAPP\\UNSETW32.EXE " +
+                  dosSetup +
+                  ",Remove Application)]\n"
+                  "execute [DeleteItem(APP)]\n"
+                  "execute [AddItem(C:\\DEMOAPP\\APP.EXE,APP)]\n"
+                  "execute [DeleteItem(README)]\n"
+                  "execute [AddItem(C:\\DEMOAPP\\DOCS\\README.TXT,README)]\n"
+                  "execute [DeleteItem(NOTES)]\n"
+                  "execute [AddItem(C:\\DEMOAPP\\DOCS\\NOTES.TXT,NOTES)]\n"
+                  "execute [ExitProgMan(1)]\n"
+                  "disconnect\n");
     ::setenv("VORN_PREFIX", scene_.prefix().c_str(), 1);
     const std::string key = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo";
     EXPECT_EQ(platform::Registry::open().getString(key, "DisplayName"), "Remove Application");
-    EXPECT_EQ(platform::Registry::open().getString(key, "UninstallString"),
-              "C:\\DEMOAPP\\UNSETW32.EXE " + dosSetup);
+    EXPECT_EQ(platform::Registry::open().getString(key, "UninstallString"), "C:\\DEMOAPP\\UNSETW32.EXE " + dosSetup);
 
     // UNSETW32 starts the installer with the target path; it uninstalls and ends on its own.
     fs::remove(scene_.desktopLog());
@@ -164,7 +166,8 @@ TEST_F(Road, AProjectGoesFromItsRecordsToDiskettesToAnInstallationAndAway) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(installerEnded());
     EXPECT_FALSE(fs::exists(installed("")));
-    EXPECT_EQ(readFile(scene_.desktopLog()), "connect\nexecute [DeleteGroup(Demo)]\nexecute [ExitProgMan(1)]\ndisconnect\n");
+    EXPECT_EQ(readFile(scene_.desktopLog()),
+              "connect\nexecute [DeleteGroup(Demo)]\nexecute [ExitProgMan(1)]\ndisconnect\n");
     EXPECT_FALSE(platform::Registry::open().keyExists(key));
 }
 

@@ -35,7 +35,8 @@ fs::path makeArchive(Scene& scene, const std::map<std::string, std::string>& fil
         if (name.ends_with(".EXE")) fs::permissions(source / name, fs::perms::owner_exec, fs::perm_options::add);
     }
     const fs::path archive = scene.root() / "PACK.ZIP";
-    const std::string command = "cd '" + source.string() + "' && zip -q -r -X " + level + " '" + archive.string() + "' .";
+    const std::string command =
+        "cd '" + source.string() + "' && zip -q -r -X " + level + " '" + archive.string() + "' .";
     EXPECT_EQ(std::system(command.c_str()), 0);
     return archive;
 }
@@ -48,7 +49,8 @@ bool hasMessage(const Scene& scene, const std::string& text) {
 
 TEST(UnzipKit, PlainSfxFromKvtoolsExtractsIntoTheCurrentDirectory) {
     Scene scene;
-    const fs::path archive = makeArchive(scene, {{"README.TXT", "read me\n"}, {"DATA/VALUES.DAT", std::string(5000, 'v')}});
+    const fs::path archive =
+        makeArchive(scene, {{"README.TXT", "read me\n"}, {"DATA/VALUES.DAT", std::string(5000, 'v')}});
     const fs::path sfx = scene.root() / "PACK.EXE";
     RunResult built = scene.run("KVTOOLS.EXE", {"sfx", archive.string(), "-o", sfx.string()});
     ASSERT_EQ(built.status, 0) << built.output << built.errors;

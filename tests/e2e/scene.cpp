@@ -60,11 +60,9 @@ std::string drain(int fd) {
 }  // namespace
 
 RunResult Scene::run(const std::string& program, const std::vector<std::string>& args,
-                     const std::map<std::string, std::string>& env, const fs::path& cwd,
-                     int timeoutSeconds) {
+                     const std::map<std::string, std::string>& env, const fs::path& cwd, int timeoutSeconds) {
     fs::path exe = program;
-    if (exe.is_relative() && exe.parent_path().empty())
-        exe = (kit_.empty() ? buildKit() : kit_) / program;
+    if (exe.is_relative() && exe.parent_path().empty()) exe = (kit_.empty() ? buildKit() : kit_) / program;
 
     std::map<std::string, std::string> variables;
     for (char** e = environ; *e; ++e) {
@@ -104,7 +102,10 @@ RunResult Scene::run(const std::string& program, const std::vector<std::string>&
         dup2(err[1], 2);
         int devnull = open("/dev/null", O_RDONLY);
         dup2(devnull, 0);
-        close(out[0]); close(out[1]); close(err[0]); close(err[1]);
+        close(out[0]);
+        close(out[1]);
+        close(err[0]);
+        close(err[1]);
         if (chdir(dir.c_str()) != 0) _exit(126);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);

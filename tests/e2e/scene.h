@@ -14,9 +14,9 @@ namespace vorn::e2e {
 namespace fs = std::filesystem;
 
 struct RunResult {
-    int status = -1;       // exit status, or -1 when the program did not end normally
-    std::string output;    // stdout
-    std::string errors;    // stderr
+    int status = -1;     // exit status, or -1 when the program did not end normally
+    std::string output;  // stdout
+    std::string errors;  // stderr
 };
 
 class Scene {
@@ -41,8 +41,8 @@ public:
     // VORN_UI=script, VORN_PREFIX, VORN_ANSWERS, VORN_TRANSCRIPT, VORN_DESKTOP=record and
     // `env` added. Waits for it, at most `timeoutSeconds`.
     RunResult run(const std::string& program, const std::vector<std::string>& args = {},
-                  const std::map<std::string, std::string>& env = {},
-                  const fs::path& cwd = {}, int timeoutSeconds = 60);
+                  const std::map<std::string, std::string>& env = {}, const fs::path& cwd = {},
+                  int timeoutSeconds = 60);
     // The transcript events written so far.
     std::vector<nlohmann::json> transcript() const;
     // The events of one kind.

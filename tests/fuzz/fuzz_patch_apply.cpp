@@ -47,12 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     spill(target, older.data(), older.size());
     spill(patch, data, size);
 
-    const auto outcome =
-        vorn::patch::patchWithBackup(target, patch, vorn::patch::Applier::Console);
+    const auto outcome = vorn::patch::patchWithBackup(target, patch, vorn::patch::Applier::Console);
     const int code = static_cast<int>(outcome.result);
     if (code < 1 || code > 9 || code == 8) std::abort();
-    if (outcome.result != vorn::patch::PatchResult::Updated && slurp(target) != older)
-        std::abort();
+    if (outcome.result != vorn::patch::PatchResult::Updated && slurp(target) != older) std::abort();
     if (fs::exists(outcome.backup)) std::abort();
     return 0;
 }

@@ -47,11 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     spill(scratch() / "new", latest);
 
     using namespace vorn::patch;
-    if (makePatch(scratch() / "old", scratch() / "new", scratch() / "p.kvp") != MakeResult::Created)
-        std::abort();
-    if (applyPatch(scratch() / "old", scratch() / "out", scratch() / "p.kvp") !=
-        PatchResult::Updated)
-        std::abort();
+    if (makePatch(scratch() / "old", scratch() / "new", scratch() / "p.kvp") != MakeResult::Created) std::abort();
+    if (applyPatch(scratch() / "old", scratch() / "out", scratch() / "p.kvp") != PatchResult::Updated) std::abort();
     if (slurp(scratch() / "out") != latest) std::abort();
     return 0;
 }

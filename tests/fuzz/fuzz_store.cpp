@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (opened != Error::None) return 0;
     for (int key = 0; key < static_cast<int>(records.layout().keys.size()); ++key) {
         records.set(key);
-        for (int read = 0; read < 10000 && records.next() == Error::None; ++read) {}
+        for (int read = 0; read < 10000 && records.next() == Error::None; ++read) {
+        }
     }
     return 0;
 }

@@ -14,7 +14,8 @@
 
 namespace {
 
-std::vector<unsigned char> expand(const unsigned char* data, std::size_t size, vorn::platform::lz::ExpandResult& result) {
+std::vector<unsigned char> expand(const unsigned char* data, std::size_t size,
+                                  vorn::platform::lz::ExpandResult& result) {
     std::FILE* in = fmemopen(const_cast<unsigned char*>(data), size, "rb");
     std::FILE* out = std::tmpfile();
     result = vorn::platform::lz::expandSzdd(in, out);

@@ -16,8 +16,7 @@ struct QuietFeedback : kvtools::Feedback {
 };
 
 inline void enterScratchFolder(const char* stem) {
-    static std::string folder =
-        (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
+    static std::string folder = (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
     if (!mkdtemp(folder.data())) std::abort();
     setenv("VORN_PREFIX", (folder + "/prefix").c_str(), 1);
     std::filesystem::current_path(folder);

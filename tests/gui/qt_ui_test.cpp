@@ -70,8 +70,7 @@ TEST(QtUi, AnswersARealMessageBoxWithTheGivenCaptionIconButtonsAndDefault) {
         buttonCount = static_cast<int>(box->buttons().size());
         box->button(QMessageBox::No)->click();
     });
-    Answer answer = QtUi().message(
-        {"Setup", "Install caf\xE9?", Buttons::YesNoCancel, Icon::Question, Answer::Cancel});
+    Answer answer = QtUi().message({"Setup", "Install caf\xE9?", Buttons::YesNoCancel, Icon::Question, Answer::Cancel});
     EXPECT_EQ(answer, Answer::No);
     EXPECT_EQ(caption, "Setup");
     EXPECT_EQ(text, QString::fromUtf8("Install café?"));
@@ -189,8 +188,7 @@ TEST(QtUi, ShowsPagesSpinBoxesFieldHooksAndHelpFromTheModel) {
 TEST(QtUi, AProgressWindowShowsStatusAndRunsTheCancelHandler) {
     application();
     int asked = 0;
-    auto progress = QtUi().progress({"400", "Copying", "Cancel", {labelItem("401", "")},
-                                     [&](Progress& p) {
+    auto progress = QtUi().progress({"400", "Copying", "Cancel", {labelItem("401", "")}, [&](Progress& p) {
                                          ++asked;
                                          p.disableCancel();
                                      }});

@@ -68,7 +68,8 @@ public:
 private:
     static platform::Answer firstButton(platform::Buttons buttons) {
         switch (buttons) {
-            case platform::Buttons::Ok: case platform::Buttons::OkCancel: return platform::Answer::Ok;
+            case platform::Buttons::Ok:
+            case platform::Buttons::OkCancel: return platform::Answer::Ok;
             case platform::Buttons::RetryCancel: return platform::Answer::Cancel;
             default: return platform::Answer::Yes;
         }

@@ -21,9 +21,7 @@ std::string readFile(const fs::path& file) {
     return text.str();
 }
 
-void writeFile(const fs::path& file, std::string_view text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
+void writeFile(const fs::path& file, std::string_view text) { std::ofstream(file, std::ios::binary) << text; }
 
 TEST(InstallerProcess, InstallsAProjectFromItsDisketteAndUninstallsIt) {
     e2e::Scene scene;
@@ -71,13 +69,13 @@ TEST(InstallerProcess, TheEnhancedInstallerUnzipsAndPatches) {
     fs::create_directories(source / "DATA");
     fs::copy_file(fs::path(VORN_BIN_DIR) / "kviw32p", disk / "SETUP.EXE");
     writeFile(source / "DATA" / "TABLE.TXT", "one two three\n");
-    ASSERT_EQ(std::system(("cd '" + source.string() + "' && zip -q -r '" + (disk / "APP.ZIP").string() +
-                           "' DATA").c_str()), 0);
+    ASSERT_EQ(
+        std::system(("cd '" + source.string() + "' && zip -q -r '" + (disk / "APP.ZIP").string() + "' DATA").c_str()),
+        0);
     writeFile(source / "OLD.DAT", std::string(5000, 'a') + "older");
     writeFile(source / "NEW.DAT", std::string(5000, 'a') + "newer version");
     fs::copy_file(source / "OLD.DAT", disk / "MAIN.DAT");
-    ASSERT_EQ(patch::makePatch(source / "OLD.DAT", source / "NEW.DAT", disk / "MAIN.KVP"),
-              patch::MakeResult::Created);
+    ASSERT_EQ(patch::makePatch(source / "OLD.DAT", source / "NEW.DAT", disk / "MAIN.KVP"), patch::MakeResult::Created);
     writeFile(disk / "INSTW32.ISC",
               "[Project]\r\nPrjName=Demo App\r\nDefPath=C:\\APP\r\nDiskSpace=1\r\nDoShell=No\r\n"
               "[Diskettes]\r\n1=Program Disk 1\r\n[Destinations]\r\n1=.\r\n[Components]\r\n"

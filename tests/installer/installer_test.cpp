@@ -57,10 +57,18 @@ protected:
 
     // An installation of `script` from disk1/ into C:\APP.
     Installation installation(std::initializer_list<std::string_view> body, std::string mode = "Inst") {
-        std::vector<std::string_view> lines = {"[Project]", "PrjName=Demo App", "DefPath=C:\\APP", "DiskSpace=1",
-                                               "DefShellTitle=Demo Group", "DoShell=Yes",
-                                               "[Diskettes]", "1=Program Disk 1", "2=Program Disk 2",
-                                               "[Destinations]", "1=.", "2=DATA"};
+        std::vector<std::string_view> lines = {"[Project]",
+                                               "PrjName=Demo App",
+                                               "DefPath=C:\\APP",
+                                               "DiskSpace=1",
+                                               "DefShellTitle=Demo Group",
+                                               "DoShell=Yes",
+                                               "[Diskettes]",
+                                               "1=Program Disk 1",
+                                               "2=Program Disk 2",
+                                               "[Destinations]",
+                                               "1=.",
+                                               "2=DATA"};
         lines.insert(lines.end(), body);
         lines.push_back("[VORN25]");
         std::string text;
@@ -128,8 +136,8 @@ TEST_F(InstallerTest, TargetDialogLoopEndsOnCancelAndOnAMissingUninstallTarget) 
     });
     EXPECT_FALSE(chooseTarget(uninstall, *progress));
     EXPECT_EQ(shown, "C:\\GONE");
-    EXPECT_EQ(ui_->texts(), std::vector<std::string>{
-                                "Not Installed At The Location Given - Restart and Enter Another Location!"});
+    EXPECT_EQ(ui_->texts(),
+              std::vector<std::string>{"Not Installed At The Location Given - Restart and Enter Another Location!"});
 }
 
 TEST_F(InstallerTest, InstallCreatesTheTargetAndEveryDestination) {
@@ -162,8 +170,8 @@ TEST_F(InstallerTest, TransferCarriesOutEachInstruction) {
     EXPECT_EQ(readFile(target() / "KEEP.TXT"), "user's");
     EXPECT_FALSE(fs::exists(target() / "OLD.TXT"));
     EXPECT_EQ(readFile(target() / "SAME.TXT"), "kept");
-    EXPECT_EQ(ui_->texts(), std::vector<std::string>{
-                                "EXISTS! Files Have The Same Time Date Stamp\nOverwrite The Above File?"});
+    EXPECT_EQ(ui_->texts(),
+              std::vector<std::string>{"EXISTS! Files Have The Same Time Date Stamp\nOverwrite The Above File?"});
     EXPECT_TRUE(ui_->dialogIds.empty()) << "a Sho line never asks for a diskette";
     EXPECT_EQ(progress.lines["405"], "5");
     EXPECT_EQ(progress.lines["409"], "0");
@@ -183,8 +191,9 @@ TEST_F(InstallerTest, AskNamesWhetherTheInstallationFileIsOlderOrNewer) {
     ui_->answers = {Answer::No, Answer::Yes};
     FakeProgress progress;
     EXPECT_EQ(transferPass(run, progress), 1);
-    EXPECT_EQ(ui_->texts(), (std::vector<std::string>{"EXISTS! Installation File Is Older\nOverwrite The Above File?",
-                                                      "EXISTS! Installation File Is Newer\nOverwrite The Above File?"}));
+    EXPECT_EQ(ui_->texts(),
+              (std::vector<std::string>{"EXISTS! Installation File Is Older\nOverwrite The Above File?",
+                                        "EXISTS! Installation File Is Newer\nOverwrite The Above File?"}));
     EXPECT_EQ(readFile(target() / "A.TXT"), "old");
     EXPECT_EQ(readFile(target() / "B.TXT"), "disk");
 }
@@ -216,8 +225,8 @@ TEST_F(InstallerTest, CancellingTheDisketteAsksAndNoRepeatsThePrompt) {
     FakeProgress progress;
     EXPECT_EQ(transferPass(run, progress), 0);
     EXPECT_EQ(ui_->dialogIds, (std::vector<std::string>{"300", "300"}));
-    EXPECT_EQ(ui_->texts(), (std::vector<std::string>{"Are You Sure You Want To Cancel?",
-                                                      "Are You Sure You Want To Cancel?"}));
+    EXPECT_EQ(ui_->texts(),
+              (std::vector<std::string>{"Are You Sure You Want To Cancel?", "Are You Sure You Want To Cancel?"}));
 }
 
 struct RecordingSteps : EnhancedSteps {
@@ -274,10 +283,10 @@ TEST_F(InstallerTest, WithoutTheEnhancedStepsAZipLineIsRefusedByItsExtension) {
     ui_->answers = {Answer::Ok, Answer::No, Answer::Ok, Answer::Yes};
     FakeProgress progress;
     EXPECT_EQ(transferPass(run, progress), 0);
-    EXPECT_EQ(ui_->texts(), (std::vector<std::string>{"Error In File Extension\nContact Technical Support",
-                                                      "Are You Sure You Want To Cancel?",
-                                                      "Error In File Extension\nContact Technical Support",
-                                                      "Are You Sure You Want To Cancel?"}));
+    EXPECT_EQ(ui_->texts(),
+              (std::vector<std::string>{
+                  "Error In File Extension\nContact Technical Support", "Are You Sure You Want To Cancel?",
+                  "Error In File Extension\nContact Technical Support", "Are You Sure You Want To Cancel?"}));
     EXPECT_EQ(ui_->messages[0].caption, run.sourceDirectory + "ARC.ZIP");
 }
 
@@ -300,9 +309,9 @@ TEST_F(InstallerTest, UninstallDeletesTargetFilesSilentlyAndAsksForSystemFiles) 
 }
 
 TEST_F(InstallerTest, GroupItemsAndTheUninstallRegistration) {
-    auto run = installation({"[Components]", "UNSETW32.EXE,UNSETW32,Yes,NUL,1,1,", "VIEWER.EXE,VIEWER.EXE,Yes,NUL,2,1,",
-                             "[Shell Items]", "UNSETW32.EXE,Remove Demo,", "VIEWER.EXE,Viewer,",
-                             "VIEWER.EXE -r,Viewer Raw,"});
+    auto run =
+        installation({"[Components]", "UNSETW32.EXE,UNSETW32,Yes,NUL,1,1,", "VIEWER.EXE,VIEWER.EXE,Yes,NUL,2,1,",
+                      "[Shell Items]", "UNSETW32.EXE,Remove Demo,", "VIEWER.EXE,Viewer,", "VIEWER.EXE -r,Viewer Raw,"});
     writeFile(target() / "UNSETW32.EXE", "u");
     writeFile(target() / "DATA" / "VIEWER.EXE", "v");
     createGroup(run);
@@ -338,9 +347,9 @@ TEST_F(InstallerTest, ClosingOffersTheReadmeInsteadOfTheSuccessMessage) {
     ui_->answers = {Answer::No};
     finishInstallation(run, progress, true);
     finishInstallation(run, progress, false);
-    EXPECT_EQ(ui_->texts(), (std::vector<std::string>{" Has Been Successfully Installed ",
-                                                      "Would You Like To View The Readme File?",
-                                                      "Installation is Not Finished!"}));
+    EXPECT_EQ(ui_->texts(),
+              (std::vector<std::string>{" Has Been Successfully Installed ", "Would You Like To View The Readme File?",
+                                        "Installation is Not Finished!"}));
     EXPECT_FALSE(fs::exists(root_ / "desktop.log")) << "DoShell=No holds no conversation";
 }
 

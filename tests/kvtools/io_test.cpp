@@ -16,8 +16,7 @@ namespace {
 
 class CopyBytes : public ToolTest {
 protected:
-    std::string copyOf(std::FILE* from, const std::vector<std::uint64_t>& counts,
-                       std::vector<std::uint64_t>& copied) {
+    std::string copyOf(std::FILE* from, const std::vector<std::uint64_t>& counts, std::vector<std::uint64_t>& copied) {
         {
             File to = openForWriting(dir / "OUT.DAT", 0);
             std::vector<char> block;

@@ -56,8 +56,8 @@ TEST(TranslateCommand, MapsTheOldOptionsOrIgnoresThem) {
 }
 
 TEST(TranslateCommand, SplitsOptionsMainClassAndArguments) {
-    const std::vector<std::string> entries{"-verbose", "-debug", "-Dlanthorn.home=/k/..", "vela/lanthorn/Main",
-                                           "page.html", "-late", ""};
+    const std::vector<std::string> entries{
+        "-verbose", "-debug", "-Dlanthorn.home=/k/..", "vela/lanthorn/Main", "page.html", "-late", ""};
     JavaCommand command = translateCommand(entries, "/classes");
     EXPECT_THAT(command.vmOptions, ElementsAre("-verbose:class", "-Dlanthorn.home=/k/.."));
     EXPECT_THAT(command.ignored, ElementsAre("-debug"));

@@ -86,8 +86,7 @@ TEST_F(LanthornRun, PreparesTheBrowsersEnvironmentAndLogsItsOutput) {
         "CLASSPATH=" + classes_.string() + ":" + bin + "/../classes:" + bin + "/../lib/classes.zip",
         "lanthorn_g: option -debug is not supported and is ignored",
     };
-    for (const auto& line : lines)
-        EXPECT_THAT(log, HasSubstr("\n" + line + "\n"));
+    for (const auto& line : lines) EXPECT_THAT(log, HasSubstr("\n" + line + "\n"));
     EXPECT_THAT(log, HasSubstr("[info][class,load] vela.lanthorn.Main"));
     EXPECT_EQ(result.output, "");
     EXPECT_EQ(result.errors, "");
@@ -151,8 +150,8 @@ TEST_F(LanthornRun, UnusableHomeOrSettingsDirectoryIsFatal) {
         std::string home;
         std::string text;
     } cases[] = {
-        {(scene_.root() / "missing").string(), "'" + (scene_.root() / "missing").string() +
-                                                   "' does not exist or is not a directory"},
+        {(scene_.root() / "missing").string(),
+         "'" + (scene_.root() / "missing").string() + "' does not exist or is not a directory"},
         {(scene_.root() / "plain-file").string(),
          "Could not create directory '" + (scene_.root() / "plain-file").string() + "/.lanthorn'"},
     };

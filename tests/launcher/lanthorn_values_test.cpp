@@ -24,7 +24,8 @@ TEST(PathInside, SeparatesAsTheDirectorysFormAsks) {
         {"D:\\", "D:\\.lanthorn"},
         {"D:", "D:\\.lanthorn"},
     };
-    for (const auto& [directory, expected] : cases) EXPECT_EQ(pathInside(directory, ".lanthorn"), expected) << directory;
+    for (const auto& [directory, expected] : cases)
+        EXPECT_EQ(pathInside(directory, ".lanthorn"), expected) << directory;
 }
 
 TEST(ShortenedDriveRoot, OnlyAnExactDriveRoot) {

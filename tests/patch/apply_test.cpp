@@ -27,25 +27,19 @@ TEST(ApplyPatch, ResultsInTheOrderOfTheChecks) {
 
     const ApplyCase cases[] = {
         {"applies", older, good, PatchResult::Updated, newer},
-        {"first eight magic bytes are not examined",
-         older, "12345678" + good.substr(8), PatchResult::Updated, newer},
+        {"first eight magic bytes are not examined", older, "12345678" + good.substr(8), PatchResult::Updated, newer},
         {"other magic", older, "QUILLMORPATCHV1.4" + good.substr(17), PatchResult::NotAPatch, {}},
         {"empty patch", older, "", PatchResult::NotAPatch, {}},
         {"magic cut short", older, "QUILLMORPATCH", PatchResult::NotAPatch, {}},
-        {"wrong older file: output written first",
-         otherOlder, good, PatchResult::WrongOldFile, "The newer versioN."},
+        {"wrong older file: output written first", otherOlder, good, PatchResult::WrongOldFile, "The newer versioN."},
         {"older file of another size", older + "!", good, PatchResult::WrongOldFile, {}},
-        {"undefined code before the wrong older file is noticed",
-         otherOlder, patchBytes(older, newer, "\x20new\x0D"), PatchResult::WrongVersion, "new"},
-        {"patch cut inside an insert", older,
-         good.substr(0, good.size() - 6), PatchResult::Corrupt, "The n"},
-        {"patch cut inside a copy's offset", older,
-         good.substr(0, good.size() - 2), PatchResult::Corrupt, "The new"},
+        {"undefined code before the wrong older file is noticed", otherOlder, patchBytes(older, newer, "\x20new\x0D"),
+         PatchResult::WrongVersion, "new"},
+        {"patch cut inside an insert", older, good.substr(0, good.size() - 6), PatchResult::Corrupt, "The n"},
+        {"patch cut inside a copy's offset", older, good.substr(0, good.size() - 2), PatchResult::Corrupt, "The new"},
         {"no end command", older, good.substr(0, good.size() - 1), PatchResult::Updated, newer},
-        {"bytes after the end command are ignored", older,
-         good + "\x20xyz\x0C", PatchResult::Updated, newer},
-        {"empty newer version", older, patchBytes(older, "", "\x0F\x0F"),
-         PatchResult::Updated, ""},
+        {"bytes after the end command are ignored", older, good + "\x20xyz\x0C", PatchResult::Updated, newer},
+        {"empty newer version", older, patchBytes(older, "", "\x0F\x0F"), PatchResult::Updated, ""},
         {"copy past the older file's end counts its full length", "abc",
          patchBytes("abc", "bc", "") + Bytes("\x43\x00\x01", 3), PatchResult::Corrupt, "bc"},
         {"copy from beyond the older file's end writes nothing", "abc",
@@ -70,8 +64,8 @@ TEST(ApplyPatch, ResultsInTheOrderOfTheChecks) {
 TEST(ApplyPatch, ShortCopyMatchesAHeaderCountingItsFullLength) {
     test::ScratchDir dir;
     test::writeFile(dir / "old", "abc");
-    const Bytes header = "QUILLMORPATCHV1.5" + test::be32(3) + test::be32(test::byteSum("abc")) +
-                         test::be32(5) + test::be32(test::byteSum("bc"));
+    const Bytes header = "QUILLMORPATCHV1.5" + test::be32(3) + test::be32(test::byteSum("abc")) + test::be32(5) +
+                         test::be32(test::byteSum("bc"));
     test::writeFile(dir / "p.kvp", header + Bytes("\x43\x00\x01\x0F", 4));
     EXPECT_EQ(applyPatch(dir / "old", dir / "out", dir / "p.kvp"), PatchResult::Updated);
     EXPECT_EQ(test::readFile(dir / "out"), "bc");
@@ -92,13 +86,10 @@ TEST(ApplyPatch, FilesThatCannotBeOpened) {
     const Bytes older = "x";
     test::writeFile(dir / "old", older);
     test::writeFile(dir / "p.kvp", patchBytes(older, older, Bytes("\x03\x00\x00\x0F", 4)));
-    EXPECT_EQ(applyPatch(dir / "old", dir / "out", dir / "missing.kvp"),
-              PatchResult::CannotOpenPatch);
-    EXPECT_EQ(applyPatch(dir / "missing", dir / "out", dir / "p.kvp"),
-              PatchResult::CannotOpenOld);
+    EXPECT_EQ(applyPatch(dir / "old", dir / "out", dir / "missing.kvp"), PatchResult::CannotOpenPatch);
+    EXPECT_EQ(applyPatch(dir / "missing", dir / "out", dir / "p.kvp"), PatchResult::CannotOpenOld);
     EXPECT_FALSE(test::fs::exists(dir / "out"));
-    EXPECT_EQ(applyPatch(dir / "old", dir / "no-such-dir" / "out", dir / "p.kvp"),
-              PatchResult::CannotCreateOutput);
+    EXPECT_EQ(applyPatch(dir / "old", dir / "no-such-dir" / "out", dir / "p.kvp"), PatchResult::CannotCreateOutput);
     // The magic is judged before the older file is opened.
     EXPECT_EQ(applyPatch(dir / "missing", dir / "out", dir / "old"), PatchResult::NotAPatch);
 }

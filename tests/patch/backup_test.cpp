@@ -20,7 +20,11 @@ std::vector<std::string> names(const fs::path& dir) {
 }
 
 TEST(NumberedName, ReplacesTheExtensionWithThreeDigits) {
-    const struct { const char* target; int number; const char* name; } cases[] = {
+    const struct {
+        const char* target;
+        int number;
+        const char* name;
+    } cases[] = {
         {"dir/REPORT.EXE", 1, "dir/REPORT.001"},
         {"dir/REPORT.EXE", 9, "dir/REPORT.009"},
         {"dir/REPORT.EXE", 10, "dir/REPORT.010"},
@@ -35,7 +39,9 @@ class PatchWithBackup : public testing::Test {
 protected:
     void SetUp() override {
         test::writeFile(target, older);
-        test::writeFile(patch, test::patchBytes(older, newer, Bytes("\xE3\x00\x00", 3) + "\x20" "2!!\x0F"));
+        test::writeFile(patch, test::patchBytes(older, newer,
+                                                Bytes("\xE3\x00\x00", 3) + "\x20"
+                                                                           "2!!\x0F"));
     }
     test::ScratchDir dir;
     const Bytes older = "REPORT version 1";
@@ -55,7 +61,11 @@ TEST_F(PatchWithBackup, TakesTheFirstFreeNumberAndRemovesItsBackup) {
 }
 
 TEST_F(PatchWithBackup, EveryErrorPutsTheOlderVersionBack) {
-    const struct { const char* name; Bytes patchBytes; PatchResult result; } cases[] = {
+    const struct {
+        const char* name;
+        Bytes patchBytes;
+        PatchResult result;
+    } cases[] = {
         {"not a patch", "not a patch at all", PatchResult::NotAPatch},
         {"made for another file", test::patchBytes("other", newer, "\x0F"), PatchResult::WrongOldFile},
         {"undefined command", test::patchBytes(older, newer, "\x10!!\x0E"), PatchResult::WrongVersion},
@@ -104,8 +114,7 @@ TEST_F(PatchWithBackup, TargetThatCannotBeMovedIsLeftAlone) {
 TEST_F(PatchWithBackup, PatchedFileKeepsThePermissions) {
     fs::permissions(target, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
     ASSERT_EQ(patchWithBackup(target, patch, Applier::Console).result, PatchResult::Updated);
-    EXPECT_EQ(fs::status(target).permissions(),
-              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
 }
 
 TEST_F(PatchWithBackup, TimeStampRulesOfEachApplier) {
@@ -123,17 +132,17 @@ TEST_F(PatchWithBackup, TimeStampRulesOfEachApplier) {
         ASSERT_TRUE(times && patchTimes);
         auto s = [](platform::FileTime t) { return floor<seconds>(t); };
         switch (applier) {
-        case Applier::Installer:
-            EXPECT_EQ(s(times->lastAccess), s(patchTimes->lastAccess));
-            EXPECT_EQ(s(times->lastWrite), s(write));
-            break;
-        case Applier::KvTools:
-            EXPECT_EQ(s(times->lastAccess), s(write));
-            EXPECT_EQ(s(times->lastWrite), s(write));
-            break;
-        case Applier::Console:
-            EXPECT_GT(times->lastWrite, before);  // the time it was written
-            break;
+            case Applier::Installer:
+                EXPECT_EQ(s(times->lastAccess), s(patchTimes->lastAccess));
+                EXPECT_EQ(s(times->lastWrite), s(write));
+                break;
+            case Applier::KvTools:
+                EXPECT_EQ(s(times->lastAccess), s(write));
+                EXPECT_EQ(s(times->lastWrite), s(write));
+                break;
+            case Applier::Console:
+                EXPECT_GT(times->lastWrite, before);  // the time it was written
+                break;
         }
     }
 }

@@ -26,20 +26,19 @@ Bytes captured(const std::function<void(std::FILE*)>& run) {
 
 TEST(ConsolePatcher, UsageWithFewerThanTwoArguments) {
     const std::vector<std::string> one = {"x.kvp"};
-    EXPECT_EQ(captured([&](std::FILE* out) {
-                  EXPECT_EQ(runConsolePatcher(ConsolePatcher::Win32, {}, out), 0);
-              }),
+    EXPECT_EQ(captured([&](std::FILE* out) { EXPECT_EQ(runConsolePatcher(ConsolePatcher::Win32, {}, out), 0); }),
               "KVPatch For WIN 32 CONSOLE\nUseage: KVP32 [Patch File] [File To Be Patched]\n");
     EXPECT_EQ(captured([&](std::FILE* out) { runConsolePatcher(ConsolePatcher::Os2, one, out); }),
               "KVPatch For OS2\nUseage: KVP2 [Patch File] [File To Be Patched]\n");
 }
 
 TEST(DefaultPatchName, OlderFilesNameWithTheExtensionKvp) {
-    const struct { const char* older; const char* patch; } cases[] = {
-        {"C:\\APP\\REPORT.EXE", "C:\\APP\\REPORT.KVP"},
-        {"report", "report.KVP"},
-        {"/home/u/v1.2/report", "/home/u/v1.2/report.KVP"},
-        {"C:\\V1.2\\REPORT", "C:\\V1.2\\REPORT.KVP"},
+    const struct {
+        const char* older;
+        const char* patch;
+    } cases[] = {
+        {"C:\\APP\\REPORT.EXE", "C:\\APP\\REPORT.KVP"},     {"report", "report.KVP"},
+        {"/home/u/v1.2/report", "/home/u/v1.2/report.KVP"}, {"C:\\V1.2\\REPORT", "C:\\V1.2\\REPORT.KVP"},
         {"A:archive.tar.gz", "A:archive.tar.KVP"},
     };
     for (const auto& c : cases) EXPECT_EQ(defaultPatchName(c.older), c.patch);
@@ -58,9 +57,7 @@ public:
     }
     std::optional<std::string> chooseFile(const platform::FileRequest&) override { return {}; }
     void run(platform::Dialog&) override {}
-    std::unique_ptr<platform::Progress> progress(platform::ProgressRequest) override {
-        return nullptr;
-    }
+    std::unique_ptr<platform::Progress> progress(platform::ProgressRequest) override { return nullptr; }
 };
 
 class CreatePatch : public testing::Test {
@@ -88,8 +85,8 @@ TEST_F(CreatePatch, WritesThePatchWithTheLatestFilesTime) {
     const platform::FileTime written = system_clock::time_point(seconds(1'200'000'000));
     ASSERT_TRUE(platform::setFileTimes(dir / "v2.bin", {written, written}));
     const std::string patch = (dir / "v1.KVP").string();
-    EXPECT_EQ(run(patch), (std::vector<std::string>{" Creating " + patch + " - It May Take Awhile",
-                                                    "Created " + patch}));
+    EXPECT_EQ(run(patch),
+              (std::vector<std::string>{" Creating " + patch + " - It May Take Awhile", "Created " + patch}));
     EXPECT_EQ(result, MakeResult::Created);
     EXPECT_TRUE(ui->asked.empty());
     const auto times = platform::fileTimes(patch);

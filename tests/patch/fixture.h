@@ -51,8 +51,7 @@ inline Bytes randomBytes(std::size_t size, std::uint32_t seed) {
 }
 
 inline Bytes be32(std::uint32_t v) {
-    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-            static_cast<char>(v)};
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
 }
 
 inline std::uint32_t byteSum(const Bytes& bytes) {
@@ -63,9 +62,8 @@ inline std::uint32_t byteSum(const Bytes& bytes) {
 
 // A patch file's bytes: the magic, the four numbers, then the commands as given.
 inline Bytes patchBytes(const Bytes& older, const Bytes& newer, const Bytes& commands) {
-    return "QUILLMORPATCHV1.5" + be32(static_cast<std::uint32_t>(older.size())) +
-           be32(byteSum(older)) + be32(static_cast<std::uint32_t>(newer.size())) +
-           be32(byteSum(newer)) + commands;
+    return "QUILLMORPATCHV1.5" + be32(static_cast<std::uint32_t>(older.size())) + be32(byteSum(older)) +
+           be32(static_cast<std::uint32_t>(newer.size())) + be32(byteSum(newer)) + commands;
 }
 
 }  // namespace vorn::patch::test
@@ -92,9 +90,7 @@ inline DecodedPatch decodePatch(const Bytes& patch) {
     };
     decoded.header = {number(17), number(21), number(25), number(29)};
     std::size_t at = kHeaderSize;
-    auto next = [&]() -> int {
-        return at < patch.size() ? static_cast<unsigned char>(patch[at++]) : -1;
-    };
+    auto next = [&]() -> int { return at < patch.size() ? static_cast<unsigned char>(patch[at++]) : -1; };
     for (;;) {
         const Command c = readCommand(next);
         if (c.kind == Command::Kind::End || c.kind == Command::Kind::Undefined) break;

@@ -27,9 +27,7 @@ Bytes written(Write&& write) {
 
 std::vector<Command> decodeAll(const Bytes& bytes) {
     std::size_t at = 0;
-    auto next = [&]() -> int {
-        return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : -1;
-    };
+    auto next = [&]() -> int { return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : -1; };
     std::vector<Command> commands;
     for (;;) {
         Command c = readCommand(next);
@@ -63,12 +61,18 @@ TEST(CommandWriter, CopiesTakeTheShortestFormAndNarrowestOffset) {
 }
 
 TEST(CommandWriter, InsertsCarryTheirBytesAndSplitLongStretches) {
-    EXPECT_EQ(written([](CommandWriter& w) { w.insert(std::span(
-                  reinterpret_cast<const std::uint8_t*>("abc"), 3)); }),
-              "\x20" "abc");
-    struct { std::size_t length; Bytes head; } cases[] = {
-        {16, "\xF0"}, {17, Bytes("\x01\x00", 2)}, {4112, "\xF1\xFF"},
-        {4113, Bytes("\x02\x00\x00", 3)}, {1'052'688, "\xF2\xFF\xFF"},
+    EXPECT_EQ(written([](CommandWriter& w) { w.insert(std::span(reinterpret_cast<const std::uint8_t*>("abc"), 3)); }),
+              "\x20"
+              "abc");
+    struct {
+        std::size_t length;
+        Bytes head;
+    } cases[] = {
+        {16, "\xF0"},
+        {17, Bytes("\x01\x00", 2)},
+        {4112, "\xF1\xFF"},
+        {4113, Bytes("\x02\x00\x00", 3)},
+        {1'052'688, "\xF2\xFF\xFF"},
     };
     for (const auto& c : cases) {
         const Bytes data(c.length, 'x');
@@ -91,8 +95,10 @@ TEST(ReadCommand, DecodesEveryFormWritten) {
     const std::uint32_t offsets[] = {0, 0xFFFF, 0x10000, 0xFFFFFF, 0x1000000, 0xFFFFFFFF};
     for (std::uint32_t length : lengths) {
         for (std::uint32_t offset : offsets) {
-            const auto commands =
-                decodeAll(written([&](CommandWriter& w) { w.copy(offset, length); w.end(); }));
+            const auto commands = decodeAll(written([&](CommandWriter& w) {
+                w.copy(offset, length);
+                w.end();
+            }));
             ASSERT_EQ(commands.size(), 2u);
             EXPECT_EQ(commands[0].kind, Command::Kind::Copy);
             EXPECT_EQ(commands[0].length, length);
@@ -103,7 +109,10 @@ TEST(ReadCommand, DecodesEveryFormWritten) {
 }
 
 TEST(ReadCommand, EndsAtTheEndCommandUndefinedCodesAndCutCommands) {
-    struct { Bytes bytes; Command::Kind kind; } cases[] = {
+    struct {
+        Bytes bytes;
+        Command::Kind kind;
+    } cases[] = {
         {"", Command::Kind::End},
         {"\x0F", Command::Kind::End},
         {"\xFF", Command::Kind::End},  // the high bits of 15 do not matter

@@ -23,12 +23,12 @@ std::span<const std::uint8_t> span(const Bytes& b) {
     return {reinterpret_cast<const std::uint8_t*>(b.data()), b.size()};
 }
 
-Bytes header(const Bytes& older, const Bytes& latest) {
-    return test::patchBytes(older, latest, "");
-}
+Bytes header(const Bytes& older, const Bytes& latest) { return test::patchBytes(older, latest, ""); }
 
 TEST(MakePatch, GoldenPatches) {
-    EXPECT_EQ(makeBetween("", "abc"), header("", "abc") + "\x20" "abc\x0F\x0F");
+    EXPECT_EQ(makeBetween("", "abc"), header("", "abc") +
+                                          "\x20"
+                                          "abc\x0F\x0F");
     EXPECT_EQ(makeBetween("older", ""), header("older", "") + "\x0F\x0F");
     EXPECT_EQ(makeBetween("", ""), header("", "") + "\x0F\x0F");
 }
@@ -73,7 +73,11 @@ TEST(MakePatch, EmptyOlderFileGivesOnlyInserts) {
 // Small files have the anchor 0x00, so the zero byte starts the segment that finds the
 // common stretch; the stretch runs from that zero byte on.
 TEST(MakePatch, CommonStretchesShorterThanSixBytesAreInserted) {
-    const struct { Bytes older; Bytes latest; bool copied; } cases[] = {
+    const struct {
+        Bytes older;
+        Bytes latest;
+        bool copied;
+    } cases[] = {
         {Bytes("A\0abcdX", 7), Bytes("B\0abcdY", 7), false},   // 5 common bytes
         {Bytes("A\0abcdeX", 8), Bytes("B\0abcdeY", 8), true},  // 6
     };
@@ -104,20 +108,16 @@ TEST(MakePatch, OpenFailuresInOrder) {
     test::ScratchDir dir;
     test::writeFile(dir / "old", "x");
     test::writeFile(dir / "new", "y");
-    EXPECT_EQ(makePatch(dir / "old", dir / "new", dir / "none" / "p.kvp"),
-              MakeResult::CannotCreatePatch);
-    EXPECT_EQ(makePatch(dir / "missing", dir / "missing", dir / "p.kvp"),
-              MakeResult::CannotOpenOlder);
+    EXPECT_EQ(makePatch(dir / "old", dir / "new", dir / "none" / "p.kvp"), MakeResult::CannotCreatePatch);
+    EXPECT_EQ(makePatch(dir / "missing", dir / "missing", dir / "p.kvp"), MakeResult::CannotOpenOlder);
     // The patch created before the failed open keeps only its first bytes.
     EXPECT_EQ(test::readFile(dir / "p.kvp"), "QUILLMORPATCHV1.5" + Bytes(16, '\0'));
-    EXPECT_EQ(makePatch(dir / "old", dir / "missing", dir / "p.kvp"),
-              MakeResult::CannotOpenLatest);
+    EXPECT_EQ(makePatch(dir / "old", dir / "missing", dir / "p.kvp"), MakeResult::CannotOpenLatest);
     EXPECT_EQ(test::readFile(dir / "old"), "x");
 }
 
 // Values placed so that their gaps are known; every other value occurs at most rarely.
-Bytes withValuesEvery(std::size_t size, std::vector<std::pair<char, std::size_t>> values,
-                      std::size_t period) {
+Bytes withValuesEvery(std::size_t size, std::vector<std::pair<char, std::size_t>> values, std::size_t period) {
     Bytes file(size, '\0');
     unsigned filler = 1;
     for (std::size_t i = 0; i < size; ++i) {
@@ -132,7 +132,11 @@ Bytes withValuesEvery(std::size_t size, std::vector<std::pair<char, std::size_t>
 }
 
 TEST(ChooseAnchor, FromTheGapStatistics) {
-    const struct { const char* name; Bytes file; std::uint8_t anchor; } cases[] = {
+    const struct {
+        const char* name;
+        Bytes file;
+        std::uint8_t anchor;
+    } cases[] = {
         {"empty", "", 0x00},
         {"80 bytes or less", withValuesEvery(80, {{'X', 4}}, 25), 0x00},
         {"one value in the window", withValuesEvery(200, {{'X', 24}}, 25), 'X'},

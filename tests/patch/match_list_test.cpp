@@ -13,8 +13,7 @@ class ListedMatches {
 public:
     bool coversOnDiagonal(const Match& c) const {
         for (const Match& m : list_)
-            if (m.latest <= c.latest && m.end() >= c.latest && m.diagonal() == c.diagonal())
-                return true;
+            if (m.latest <= c.latest && m.end() >= c.latest && m.diagonal() == c.diagonal()) return true;
         return false;
     }
     void add(const Match& w) {
@@ -42,9 +41,7 @@ bool same(const MatchList& fast, const ListedMatches& plain) {
     if (fast.size() != plain.matches().size()) return false;
     auto p = plain.matches().begin();
     for (const auto& [start, m] : fast) {
-        if (start != m.latest || m.latest != p->latest || m.older != p->older ||
-            m.length != p->length)
-            return false;
+        if (start != m.latest || m.latest != p->latest || m.older != p->older || m.length != p->length) return false;
         ++p;
     }
     return true;
@@ -57,8 +54,7 @@ TEST(MatchList, AgreesWithTheRulesReadLiterally) {
         ListedMatches plain;
         const std::uint32_t span = 50 + rng() % 2000;
         for (int i = 0; i < 200; ++i) {
-            const Match c{static_cast<std::uint32_t>(rng() % span),
-                          static_cast<std::uint32_t>(rng() % span),
+            const Match c{static_cast<std::uint32_t>(rng() % span), static_cast<std::uint32_t>(rng() % span),
                           static_cast<std::uint32_t>(1 + rng() % 80)};
             ASSERT_EQ(fast.coversOnDiagonal(c), plain.coversOnDiagonal(c));
             if (plain.coversOnDiagonal(c)) continue;

@@ -30,8 +30,8 @@ Bytes moved(Bytes file, std::size_t from, std::size_t length, std::size_t to) {
 }
 
 Bytes text(std::size_t size, std::uint32_t seed) {
-    static const char* words[] = {"patch ", "older ", "latest ", "version ", "diskette ",
-                                  "install ", "the ", "a ", "file\r\n", "of "};
+    static const char* words[] = {"patch ",   "older ", "latest ", "version ", "diskette ",
+                                  "install ", "the ",   "a ",      "file\r\n", "of "};
     std::mt19937 rng(seed);
     Bytes out;
     while (out.size() < size) out += words[rng() % 10];
@@ -45,7 +45,12 @@ TEST(RoundTrip, MakeThenApplyGivesTheLatestFile) {
     runs.replace(70'000, 30'000, Bytes(30'000, '\0'));
     const Bytes large = test::randomBytes(1'500'000, 23);
     // compact: most bytes stayed, so the patch is mostly copies.
-    const struct { const char* name; Bytes older; Bytes latest; bool compact = false; } cases[] = {
+    const struct {
+        const char* name;
+        Bytes older;
+        Bytes latest;
+        bool compact = false;
+    } cases[] = {
         {"both empty", "", ""},
         {"from empty", "", prose.substr(0, 999)},
         {"to empty", prose, ""},
@@ -89,8 +94,7 @@ TEST(BadPatches, EndWithAResultAndTheOlderVersionBack) {
     test::fs::remove(dir / "new");
     test::fs::remove(dir / "good.kvp");
 
-    std::vector<Bytes> patches = {"", "QUILLMOR", good.substr(0, 17), good.substr(0, 20),
-                                  good.substr(0, 32)};
+    std::vector<Bytes> patches = {"", "QUILLMOR", good.substr(0, 17), good.substr(0, 20), good.substr(0, 32)};
     std::mt19937 rng(33);
     for (int i = 0; i < 100; ++i) {
         // Random commands after a header that matches the older file.
@@ -118,8 +122,7 @@ TEST(BadPatches, EndWithAResultAndTheOlderVersionBack) {
         ASSERT_GE(static_cast<int>(outcome.result), 1);
         ASSERT_LE(static_cast<int>(outcome.result), 7);
         ASSERT_TRUE(test::readFile(dir / "old") == older);
-        ASSERT_EQ(std::distance(test::fs::directory_iterator(dir.path()),
-                                test::fs::directory_iterator()), 2);
+        ASSERT_EQ(std::distance(test::fs::directory_iterator(dir.path()), test::fs::directory_iterator()), 2);
     }
     for (PatchResult r : {PatchResult::NotAPatch, PatchResult::WrongVersion, PatchResult::Corrupt})
         EXPECT_GT(seen[r], 0) << static_cast<int>(r);

@@ -20,8 +20,12 @@ std::vector<Event> walked(const test::Bytes& file, std::uint8_t anchor) {
     std::vector<Event> events;
     walkSegments(
         std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()), anchor,
-        [&](std::size_t p) { events.push_back({true, p}); },
-        [&](std::size_t p) { events.push_back({false, p}); });
+        [&](std::size_t p) {
+            events.push_back({true, p});
+        },
+        [&](std::size_t p) {
+            events.push_back({false, p});
+        });
     return events;
 }
 
@@ -49,7 +53,8 @@ TEST(WalkSegments, SegmentsAndLongRunsInReadingOrder) {
     // "aaaaaaaaaa" is a run of 10 ended by the anchor 'X'; "bbbbbbbbb" only 9; the run of
     // c at the end of the file is not ended by a byte.
     const test::Bytes file = "aaaaaaaaaaXbbbbbbbbbXd" + test::Bytes(12, 'e') + "fX" + test::Bytes(15, 'c');
-    EXPECT_EQ(walked(file, 'X'), (std::vector<Event>{{true, 0}, {false, 0}, {false, 11}, {true, 22}, {false, 21}, {false, 36}}));
+    EXPECT_EQ(walked(file, 'X'),
+              (std::vector<Event>{{true, 0}, {false, 0}, {false, 11}, {true, 22}, {false, 21}, {false, 36}}));
 }
 
 TEST(WalkSegments, AgreesWithTheRulesReadByteByByte) {

@@ -9,9 +9,9 @@
 namespace vorn::platform {
 namespace {
 
+using ::testing::HasSubstr;
 using testing::readFile;
 using testing::Scratch;
-using ::testing::HasSubstr;
 
 namespace fs = std::filesystem;
 
@@ -56,9 +56,7 @@ protected:
         desktop = openDesktop();
         ASSERT_TRUE(desktop->connect());
     }
-    fs::path menu(const fs::path& relative = {}) const {
-        return scratch.root() / "data/applications/vorn" / relative;
-    }
+    fs::path menu(const fs::path& relative = {}) const { return scratch.root() / "data/applications/vorn" / relative; }
 
     Scratch scratch;
     std::unique_ptr<Desktop> desktop;

@@ -11,8 +11,8 @@
 namespace vorn::platform::dos {
 namespace {
 
-using testing::Scratch;
 using ::testing::ElementsAre;
+using testing::Scratch;
 using namespace std::string_literals;
 
 class DosPathTest : public ::testing::Test {
@@ -20,8 +20,8 @@ protected:
     // A drive C with names that exercise case, aliases and long names.
     void SetUp() override {
         prefixRoot();
-        for (const char* file : {"APP/README.TXT", "APP/readme.txt", "APP/longfilename.txt",
-                                 "APP/longfilesecond.txt", "Program Files/Tool/x.exe"})
+        for (const char* file : {"APP/README.TXT", "APP/readme.txt", "APP/longfilename.txt", "APP/longfilesecond.txt",
+                                 "Program Files/Tool/x.exe"})
             scratch.write(fs::path("prefix/drive_c") / file, file);
     }
     fs::path c(const fs::path& relative = {}) const {
@@ -63,26 +63,26 @@ TEST_F(DosPathTest, ResolvesDosAndHostPaths) {
     };
     const Case cases[] = {
         {"C:\\APP\\README.TXT", c("APP/README.TXT")},
-        {"c:/app/readme.txt", c("APP/readme.txt")},           // exact case wins where it exists
-        {"C:\\app\\Readme.Txt", c("APP/README.TXT")},         // else the first in byte order
-        {"C:\\APP\\README~1.TXT", c("APP/readme.txt")},       // the alias of the second
+        {"c:/app/readme.txt", c("APP/readme.txt")},      // exact case wins where it exists
+        {"C:\\app\\Readme.Txt", c("APP/README.TXT")},    // else the first in byte order
+        {"C:\\APP\\README~1.TXT", c("APP/readme.txt")},  // the alias of the second
         {"C:\\APP\\LONGFI~1.TXT", c("APP/longfilename.txt")},
         {"C:\\APP\\LONGFI~2.TXT", c("APP/longfilesecond.txt")},
         {"C:\\PROGRA~1\\TOOL\\X.EXE", c("Program Files/Tool/x.exe")},  // aliases mid-path
         {"C:/APP\\NEW/..\\README.TXT", c("APP/README.TXT")},
-        {"C:\\..\\..\\APP", c("APP")},                        // ".." stops at the drive root
+        {"C:\\..\\..\\APP", c("APP")},  // ".." stops at the drive root
         {"C:", c()},
         {"C:APP", c("APP")},
-        {"C:\\APP\\New File.TXT", c("APP/New File.TXT")},     // missing names keep their case
+        {"C:\\APP\\New File.TXT", c("APP/New File.TXT")},  // missing names keep their case
         {"C:\\Missing\\Sub\\f.txt", c("Missing/Sub/f.txt")},
         {"A:\\", scratch.prefix() / "diskettes/default"},
         {(c() / "app/LONGFI~1.TXT").string(), c("APP/longfilename.txt")},  // host paths too
         {"Z:" + c("APP").string(), c("APP")},
-        {"README~1.TXT", c("APP/readme.txt")},                // relative to the base
+        {"README~1.TXT", c("APP/readme.txt")},  // relative to the base
         {"..\\Program Files", c("Program Files")},
-        {"..\\..\\..\\APP", c("APP")},                      // nor does a relative one
-        {"\\PROGRA~1", c("Program Files")},                   // root of the base's drive
-        {"C:\\APP\0\\README.TXT"s, c("APP")},                // a NUL ends the path
+        {"..\\..\\..\\APP", c("APP")},         // nor does a relative one
+        {"\\PROGRA~1", c("Program Files")},    // root of the base's drive
+        {"C:\\APP\0\\README.TXT"s, c("APP")},  // a NUL ends the path
     };
     for (const auto& [path, expected] : cases) EXPECT_EQ(resolve(path, base), expected) << path;
 }
@@ -96,18 +96,12 @@ TEST_F(DosPathTest, ShortNamesFollowByteOrder) {
 
     std::vector<std::pair<std::string, std::string>> got;
     for (const auto& entry : listDirectory(dir)) got.emplace_back(entry.name, entry.shortName);
-    EXPECT_THAT(got, ElementsAre(std::pair{".profile", "PROFIL~1"},
-                                 std::pair{"LONGFI~1.TXT", "LONGFI~1.TXT"},
-                                 std::pair{"README.TXT", "README.TXT"},
-                                 std::pair{"Sub Folder", "SUBFOL~1"},
-                                 std::pair{"a b.c", "AB~1.C"},
-                                 std::pair{"abc.defg", "ABC~1.DEF"},
-                                 std::pair{"longfilename.txt", "LONGFI~2.TXT"},
-                                 std::pair{"ok_name.htm", "OK_NAME.HTM"},
-                                 std::pair{"readme.txt", "README~1.TXT"},
-                                 std::pair{"toolongname", "TOOLON~1"},
-                                 std::pair{"x.tar.gz", "XTAR~1.GZ"},
-                                 std::pair{"\xC3\x84\xC3\x96.txt", "__~1.TXT"}));
+    EXPECT_THAT(got, ElementsAre(std::pair{".profile", "PROFIL~1"}, std::pair{"LONGFI~1.TXT", "LONGFI~1.TXT"},
+                                 std::pair{"README.TXT", "README.TXT"}, std::pair{"Sub Folder", "SUBFOL~1"},
+                                 std::pair{"a b.c", "AB~1.C"}, std::pair{"abc.defg", "ABC~1.DEF"},
+                                 std::pair{"longfilename.txt", "LONGFI~2.TXT"}, std::pair{"ok_name.htm", "OK_NAME.HTM"},
+                                 std::pair{"readme.txt", "README~1.TXT"}, std::pair{"toolongname", "TOOLON~1"},
+                                 std::pair{"x.tar.gz", "XTAR~1.GZ"}, std::pair{"\xC3\x84\xC3\x96.txt", "__~1.TXT"}));
     EXPECT_TRUE(listDirectory(dir)[3].isDirectory);
 }
 

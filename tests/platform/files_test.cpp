@@ -52,9 +52,8 @@ TEST(Files, ExecuteBitsFollowDosExtensions) {
         bool executable;
     };
     const Case cases[] = {
-        {"SETUP.EXE", false, true}, {"x.com", false, true},  {"Run.Bat", false, true},
-        {"a.cmd", false, true},     {"b.txt", false, false}, {"exe", false, false},
-        {"c.exe.txt", false, false}, {"kviw32.eng", true, true},
+        {"SETUP.EXE", false, true}, {"x.com", false, true}, {"Run.Bat", false, true},    {"a.cmd", false, true},
+        {"b.txt", false, false},    {"exe", false, false},  {"c.exe.txt", false, false}, {"kviw32.eng", true, true},
     };
     Scratch scratch;
     for (const auto& [name, copied, executable] : cases) {

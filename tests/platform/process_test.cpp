@@ -15,11 +15,11 @@
 namespace vorn::platform {
 namespace {
 
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using testing::readFile;
 using testing::Scratch;
 using testing::waitForFile;
-using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 
 namespace fs = std::filesystem;
 
@@ -44,8 +44,14 @@ TEST(SplitCommandLine, WindowsRules) {
 }
 
 TEST(CommandLineWord, ComesBackWholeFromTheSplit) {
-    const std::string words[] = {R"(C:\APP\ENVMCW32.EXE)", R"(C:\Program Files\App\)", R"(D:\My Setup)",
-                                 R"(a "quoted" word)", R"(ends\\)", R"(back\"slash)", "tab\there", ""};
+    const std::string words[] = {R"(C:\APP\ENVMCW32.EXE)",
+                                 R"(C:\Program Files\App\)",
+                                 R"(D:\My Setup)",
+                                 R"(a "quoted" word)",
+                                 R"(ends\\)",
+                                 R"(back\"slash)",
+                                 "tab\there",
+                                 ""};
     for (const std::string& word : words) {
         SCOPED_TRACE(word);
         EXPECT_THAT(splitCommandLine("x " + commandLineWord(word)), ElementsAre("x", word));
@@ -128,12 +134,12 @@ TEST_F(StartProgramTest, NotepadOpensTheUsersEditorOnTheHostFile) {
 TEST_F(StartProgramTest, FindsProgramsAsTheOldPlatformDid) {
     const fs::path cwd = scratch.root() / "prefix/drive_c/My Tools";
     EXPECT_EQ(findProgram("C:\\MYTOOL~1\\X.EXE", "/"), recorder);  // X.EXE also as x
-    EXPECT_EQ(findProgram("x.exe", cwd), recorder);                 // a bare name in cwd
+    EXPECT_EQ(findProgram("x.exe", cwd), recorder);                // a bare name in cwd
     EXPECT_EQ(findProgram("..\\My Tools\\X", cwd), recorder);
-    const auto sh = findProgram("sh", cwd);                          // and on $PATH
+    const auto sh = findProgram("sh", cwd);  // and on $PATH
     ASSERT_TRUE(sh.has_value());
     EXPECT_EQ(sh->filename(), "sh");
-    EXPECT_EQ(findProgram("C:\\My Tools", "/"), std::nullopt);      // a folder is no program
+    EXPECT_EQ(findProgram("C:\\My Tools", "/"), std::nullopt);  // a folder is no program
     EXPECT_THAT(commandArguments("C:\\MYTOOL~1\\X.EXE A:\\SETUP.EXE", "/"),
                 ElementsAre(recorder.string(), "A:\\SETUP.EXE"));
 }

@@ -24,14 +24,14 @@ TEST(RegistryTest, ValuesSurviveAReopen) {
         ASSERT_TRUE(registry.setString(key, "Notes", "two\nlines \\n"));
     }
     EXPECT_EQ(readFile(scratch.prefix() / "system.reg.ini"),
-              "[" + key + "]\n"
-              "DisplayName=Uninstall My App\n"
-              "Notes=two\\nlines \\\\n\n"
-              "UninstallString=C:\\\\MYAPP~1\\\\UNSETW32.EXE A:\\\\SETUP.EXE\n\n");
+              "[" + key +
+                  "]\n"
+                  "DisplayName=Uninstall My App\n"
+                  "Notes=two\\nlines \\\\n\n"
+                  "UninstallString=C:\\\\MYAPP~1\\\\UNSETW32.EXE A:\\\\SETUP.EXE\n\n");
 
     const auto registry = Registry::open();
-    const std::string otherCase =
-        "hkey_local_machine\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\MY APP";
+    const std::string otherCase = "hkey_local_machine\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\MY APP";
     EXPECT_EQ(registry.getString(otherCase, "displayname"), "Uninstall My App");
     EXPECT_EQ(registry.getString(key, "UninstallString"), "C:\\MYAPP~1\\UNSETW32.EXE A:\\SETUP.EXE");
     EXPECT_EQ(registry.getString(key, "Notes"), "two\nlines \\n");

@@ -11,7 +11,10 @@ namespace vorn::scripts {
 namespace {
 
 TEST(ScriptText, NumbersReadUpToTheFirstNonDigitModulo65536) {
-    struct Case { const char* text; std::uint16_t value; };
+    struct Case {
+        const char* text;
+        std::uint16_t value;
+    };
     for (const auto& c : std::vector<Case>{{"12", 12},
                                            {"12abc", 12},
                                            {"abc", 0},
@@ -69,15 +72,18 @@ TEST(ScriptText, WalkSkipsTheByteAfterEachCarriageReturn) {
 }
 
 TEST(ScriptText, WalkRejectsWhatTheFormatLeavesUndefinedNamingTheLine) {
-    struct Case { std::string text; int line; std::string reasonPart; };
+    struct Case {
+        std::string text;
+        int line;
+        std::string reasonPart;
+    };
     std::string longLine(100, 'x');
-    for (const auto& c : std::vector<Case>{
-             {"a=1\r\nb=2\r\n", 2, "end marker"},
-             {"a=1\r\n[END]", 2, "carriage return"},
-             {"a=1\r\n" + longLine + "\r\n[END]\r\n", 2, "longer than 99"},
-             {"a=1\r\n" + longLine, 2, "longer than 99"},
-             {"a=1\r\n[E\0ND]\r\n"s, 2, "carriage return"},
-             {"", 0, "end marker"}}) {
+    for (const auto& c : std::vector<Case>{{"a=1\r\nb=2\r\n", 2, "end marker"},
+                                           {"a=1\r\n[END]", 2, "carriage return"},
+                                           {"a=1\r\n" + longLine + "\r\n[END]\r\n", 2, "longer than 99"},
+                                           {"a=1\r\n" + longLine, 2, "longer than 99"},
+                                           {"a=1\r\n[E\0ND]\r\n"s, 2, "carriage return"},
+                                           {"", 0, "end marker"}}) {
         ScriptError error;
         walk(c.text, error);
         EXPECT_EQ(error.kind, ScriptError::Kind::Invalid) << c.text;

@@ -21,8 +21,10 @@ protected:
     // The file names in the order a traversal of `key` reads them.
     std::vector<std::string> namesInOrder(KeyedFile& file, int key, bool forward = true) {
         std::vector<std::string> names;
-        if (forward) file.set(key);
-        else file.setToEnd(key);
+        if (forward)
+            file.set(key);
+        else
+            file.setToEnd(key);
         while ((forward ? file.next() : file.previous()) == Error::None)
             names.emplace_back(file.record().text(msf::FNAME));
         return names;
@@ -58,8 +60,8 @@ TEST_F(KeyedFileTest, FieldsAreCutToTheirWidthAndTypeAsStored) {
     sources.record().setText(msf::FNAME, "VERYLONGNAME.TXT");
     sources.record().setText(msf::FPATH, std::string(300, 'p'));
     sources.record().setText(msf::PMTEXT, "Text with blanks   ");
-    sources.record().setNumber(msf::FDISK, 70000);   // SHORT
-    sources.record().setNumber(msf::LFNSUP, 257);    // BYTE
+    sources.record().setNumber(msf::FDISK, 70000);  // SHORT
+    sources.record().setNumber(msf::LFNSUP, 257);   // BYTE
     sources.record().setReal(msf::FSIZE, 1.5e10);
     ASSERT_EQ(sources.add(), Error::None);
 
@@ -97,23 +99,17 @@ TEST_F(KeyedFileTest, UniqueKeyRefusesTheSameNameInTheSameDirectoryOnly) {
 TEST_F(KeyedFileTest, OnlyTheFileNameKeyTellsLetterCaseApart) {
     const std::pair<const char*, const char*> files[] = {
         {"C:\\ONE", "a.txt"}, {"C:\\TWO", "B.TXT"}, {"C:\\THREE", "A.TXT"}};
-    for (const auto& [path, name] : files)
-        ASSERT_EQ(addSource(sources, path, name), Error::None);
+    for (const auto& [path, name] : files) ASSERT_EQ(addSource(sources, path, name), Error::None);
 
-    EXPECT_EQ(namesInOrder(sources, msf::BY_FNAME),
-              (std::vector<std::string>{"A.TXT", "B.TXT", "a.txt"}));
+    EXPECT_EQ(namesInOrder(sources, msf::BY_FNAME), (std::vector<std::string>{"A.TXT", "B.TXT", "a.txt"}));
     // Equal values of a key come in the order they were added.
-    EXPECT_EQ(namesInOrder(sources, msf::GENKEY),
-              (std::vector<std::string>{"a.txt", "A.TXT", "B.TXT"}));
-    EXPECT_EQ(namesInOrder(sources, msf::GENKEY, false),
-              (std::vector<std::string>{"B.TXT", "A.TXT", "a.txt"}));
+    EXPECT_EQ(namesInOrder(sources, msf::GENKEY), (std::vector<std::string>{"a.txt", "A.TXT", "B.TXT"}));
+    EXPECT_EQ(namesInOrder(sources, msf::GENKEY, false), (std::vector<std::string>{"B.TXT", "A.TXT", "a.txt"}));
 }
 
 TEST_F(KeyedFileTest, TraversalStartsAtAPartialKeyAndTurnsBack) {
-    const std::pair<int, const char*> files[] = {{2, "B1.TXT"}, {1, "A1.TXT"}, {3, "C1.TXT"},
-                                                 {2, "B2.TXT"}};
-    for (const auto& [disk, name] : files)
-        ASSERT_EQ(addSource(sources, "C:\\SRC", name, disk), Error::None);
+    const std::pair<int, const char*> files[] = {{2, "B1.TXT"}, {1, "A1.TXT"}, {3, "C1.TXT"}, {2, "B2.TXT"}};
+    for (const auto& [disk, name] : files) ASSERT_EQ(addSource(sources, "C:\\SRC", name, disk), Error::None);
 
     sources.clear();
     sources.record().setNumber(msf::FDISK, 2);
@@ -251,8 +247,7 @@ TEST_F(KeyedFileTest, AnotherStationsChangeIsDetectedOnPutBackAndDelete) {
 }
 
 TEST_F(KeyedFileTest, TraversalSeesAnotherStationsChangeAfterAPause) {
-    for (const char* name : {"A.TXT", "B.TXT", "C.TXT"})
-        ASSERT_EQ(addSource(sources, "C:\\SRC", name), Error::None);
+    for (const char* name : {"A.TXT", "B.TXT", "C.TXT"}) ASSERT_EQ(addSource(sources, "C:\\SRC", name), Error::None);
     KeyedFile station2(multsetfLayout(), sources.path());
     ASSERT_EQ(station2.open(), Error::None);
 
@@ -278,8 +273,7 @@ TEST_F(KeyedFileTest, TransactionOverTwoFilesCommitsBothOrNeither) {
         disks.clear();
         disks.record().setNumber(msd::FDISK, disk);
         ASSERT_EQ(disks.add(), Error::None);
-        ASSERT_EQ(addSource(sources, "C:\\SRC", "F" + std::to_string(disk) + ".TXT", disk),
-                  Error::None);
+        ASSERT_EQ(addSource(sources, "C:\\SRC", "F" + std::to_string(disk) + ".TXT", disk), Error::None);
     };
     {
         Transaction transaction;

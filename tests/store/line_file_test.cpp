@@ -42,15 +42,15 @@ TEST_F(LineFileTest, LinesAreWrittenWithCrLfCutToTheWidthAndReadInOrder) {
 
 TEST_F(LineFileTest, ReaderTakesAnyLineEndsAndOverlongLines) {
     const std::filesystem::path path = file("DISKBLDR.ISC");
-    std::ofstream(path, std::ios::binary)
-        << "lf only\n" << std::string(200, 'y') << "\r\n" << std::string(120, 'z') << "\r\nlast";
+    std::ofstream(path, std::ios::binary) << "lf only\n"
+                                          << std::string(200, 'y') << "\r\n"
+                                          << std::string(120, 'z') << "\r\nlast";
     LineFile script(path, kScriptLineWidth);
     ASSERT_EQ(script.open(), Error::None);
     std::vector<std::string> lines;
     std::string line;
     while (script.next(line) == Error::None) lines.push_back(line);
-    EXPECT_EQ(lines, (std::vector<std::string>{"lf only", std::string(120, 'y'),
-                                               std::string(120, 'z'), "last"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"lf only", std::string(120, 'y'), std::string(120, 'z'), "last"}));
 }
 
 }  // namespace

@@ -12,10 +12,8 @@ TEST(RecordMessagesTest, CaptionsAndTextsAreTheProgramsOwn) {
         const char* caption;
         const char* text;
     } cases[] = {
-        {invalidFile("E", "F"), "Invalid File",
-         "Error: (E) accessing F.  Press OK to end this application."},
-        {invalidKey("prjconf"), "Invalid Key",
-         "prjconf key file is invalid.  Do you want to rebuild the key?"},
+        {invalidFile("E", "F"), "Invalid File", "Error: (E) accessing F.  Press OK to end this application."},
+        {invalidKey("prjconf"), "Invalid Key", "prjconf key file is invalid.  Do you want to rebuild the key?"},
         {keyRebuildError("E", "F"), "Key Rebuild Error",
          "Error: (E) repairing key for F.  Press OK to end this application."},
         {fileCreationError("E", "F"), "File Creation Error",
@@ -34,8 +32,7 @@ TEST(RecordMessagesTest, CaptionsAndTextsAreTheProgramsOwn) {
         {recordRetrievalError("E", "MULTSETP"), "Record Retrieval Error",
          "Error: (E) attempting to access a record from the MULTSETP file.  Returning to previous "
          "window."},
-        {changedByAnotherStation(), "Update Operation Error",
-         "This record was changed by another station."},
+        {changedByAnotherStation(), "Update Operation Error", "This record was changed by another station."},
         {recordWasNotUpdated(), "Record Was Not Updated",
          "This record was changed by another station. Those changes will now be displayed. Use "
          "the Ditto Button or Ctrl+' to recall your changes."},

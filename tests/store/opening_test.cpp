@@ -34,9 +34,9 @@ protected:
         Transaction transaction;
         ASSERT_EQ(transaction.begin({&sources}), Error::None);
         for (int i = 0; i < count; ++i) {
-            ASSERT_EQ(addSource(sources, "C:\\A\\RATHER\\LONG\\SOURCE\\DIRECTORY",
-                                "F" + std::to_string(i) + ".TXT", i % 3),
-                      Error::None);
+            ASSERT_EQ(
+                addSource(sources, "C:\\A\\RATHER\\LONG\\SOURCE\\DIRECTORY", "F" + std::to_string(i) + ".TXT", i % 3),
+                Error::None);
         }
         ASSERT_EQ(transaction.commit(), Error::None);
     }
@@ -79,8 +79,8 @@ void overwritePage(const fs::path& path, std::int64_t page, std::uint32_t seed) 
 }
 
 TEST_F(OpeningTest, MissingFilesAreCreatedEmptyAtFirstUse) {
-    for (const FileLayout* layout : {&prjconfLayout(), &multsetfLayout(), &multsetdLayout(),
-                                     &multsetpLayout(), &tgtlangsLayout(), &usertoolsLayout()}) {
+    for (const FileLayout* layout : {&prjconfLayout(), &multsetfLayout(), &multsetdLayout(), &multsetpLayout(),
+                                     &tgtlangsLayout(), &usertoolsLayout()}) {
         SCOPED_TRACE(std::string(layout->label));
         KeyedFile keyed(*layout, file(std::string(layout->label) + ".DAT"));
         ASSERT_TRUE(open(keyed));
@@ -165,13 +165,14 @@ TEST_F(OpeningTest, FileWithBytesChangedAnywhereIsOpenedOrRefusedWithoutHarm) {
         }
         KeyedFile sources(multsetfLayout(), path);
         const Error error = sources.open();
-        if (error == Error::InvalidKeyFile) EXPECT_EQ(sources.rebuildKeys(), Error::None);
-        else EXPECT_TRUE(error == Error::None || error == Error::InvalidFile) << describe(error);
+        if (error == Error::InvalidKeyFile)
+            EXPECT_EQ(sources.rebuildKeys(), Error::None);
+        else
+            EXPECT_TRUE(error == Error::None || error == Error::InvalidFile) << describe(error);
         if (sources.open() != Error::None) continue;
         // Whatever opens reads to the end, within each field's width.
         sources.set(msf::GENKEY);
-        while (sources.next() == Error::None)
-            EXPECT_LE(sources.record().text(msf::FPATH).size(), 260u);
+        while (sources.next() == Error::None) EXPECT_LE(sources.record().text(msf::FPATH).size(), 260u);
     }
 }
 
@@ -198,8 +199,7 @@ protected:
         EXPECT_TRUE(endReasons.empty());
 
         EXPECT_EQ(genkeyOrder(sources), expectedOrder);
-        EXPECT_EQ(addSource(sources, "C:\\A\\RATHER\\LONG\\SOURCE\\DIRECTORY", "f7.txt"),
-                  Error::DuplicateKey);
+        EXPECT_EQ(addSource(sources, "C:\\A\\RATHER\\LONG\\SOURCE\\DIRECTORY", "f7.txt"), Error::DuplicateKey);
         sources.close();
         EXPECT_EQ(sources.open(), Error::None);  // sound from now on
     }
@@ -220,9 +220,12 @@ TEST_F(DamagedKeysTest, KeysOutOfStepWithTheRecordsAreRepairedByYes) {
         RawDatabase raw(path);
         const auto genkey = std::to_string(raw.rootPage("MSF:GENKEY"));
         const auto noDups = std::to_string(raw.rootPage("MSF:NO_DUPSKEY"));
-        raw.run("PRAGMA writable_schema=ON; UPDATE sqlite_master SET rootpage = CASE name "
-                "WHEN 'MSF:GENKEY' THEN " + noDups + " ELSE " + genkey + " END "
-                "WHERE name IN ('MSF:GENKEY', 'MSF:NO_DUPSKEY'); PRAGMA writable_schema=OFF");
+        raw.run(
+            "PRAGMA writable_schema=ON; UPDATE sqlite_master SET rootpage = CASE name "
+            "WHEN 'MSF:GENKEY' THEN " +
+            noDups + " ELSE " + genkey +
+            " END "
+            "WHERE name IN ('MSF:GENKEY', 'MSF:NO_DUPSKEY'); PRAGMA writable_schema=OFF");
     }
     expectRepairedByYes();
 }
@@ -274,8 +277,7 @@ TEST_F(OpeningTest, OtherFailuresAreShownAndEndTheProgram) {
         {"a folder in the file's place", file("FOLDER.DSK"), "File Access Error",
          "File (HOME\\FILE.DSK) could not be opened.  Error: Access denied (5).", "Disk Error"},
         {"a folder that does not exist", file("MISSING") / "FILE.DSK", "File Creation Error",
-         "Error: (Disk error (38)) creating HOME\\FILE.DSK.  Press OK to end this application.",
-         ""},
+         "Error: (Disk error (38)) creating HOME\\FILE.DSK.  Press OK to end this application.", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -85,8 +85,7 @@ TEST_F(ReferentialTest, LanguageUsedByAProjectCannotBeDeleted) {
     ASSERT_EQ(projects.add(), Error::None);
 
     Error error = Error::None;
-    EXPECT_EQ(deleteUnlessReferenced(languages, tgt::TLANG,
-                                     {projects, prj::LANGKEY, prj::TLANG}, error),
+    EXPECT_EQ(deleteUnlessReferenced(languages, tgt::TLANG, {projects, prj::LANGKEY, prj::TLANG}, error),
               DeleteResult::Referenced);
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text,

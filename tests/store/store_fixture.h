@@ -55,8 +55,8 @@ protected:
     }
 
     // Adds a source file on diskette `disk` and target path `destination`.
-    static Error addSource(KeyedFile& sources, std::string_view path, std::string_view name,
-                           int disk = 1, int destination = 1) {
+    static Error addSource(KeyedFile& sources, std::string_view path, std::string_view name, int disk = 1,
+                           int destination = 1) {
         sources.clear();
         sources.record().setText(msf::FPATH, path);
         sources.record().setText(msf::FNAME, name);

@@ -68,8 +68,7 @@ TEST(AnswerFile, AnyBytesEndInAnswersOrAScriptError) {
                 for (int i = 0; i < 50; ++i) host.message({"Q", "?", Buttons::YesNo, Icon::None, {}});
                 std::exit(0);
             },
-            [](int status) { return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3); },
-            "");
+            [](int status) { return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3); }, "");
     }
 }
 

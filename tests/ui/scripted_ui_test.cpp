@@ -11,9 +11,9 @@
 namespace vorn::platform {
 namespace {
 
-using testing::UiScene;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using testing::UiScene;
 
 // The installer's target dialog in small: a name, a count whose label holds '=', a check
 // box; OK asks for confirmation once and stays open on No.
@@ -30,8 +30,7 @@ public:
 
 protected:
     Reaction onPress(const DialogItem& pressed) override {
-        if (pressed.key == "1" && message("Target", "Sure?", Buttons::YesNo) == Answer::No)
-            return Reaction::Stay;
+        if (pressed.key == "1" && message("Target", "Sure?", Buttons::YesNo) == Answer::No) return Reaction::Stay;
         return FormModel::onPress(pressed);
     }
 };
@@ -64,13 +63,11 @@ TEST(ScriptedUi, AScriptDrivesEveryInteractionAndTheTranscriptHasTheDesignsForma
     host.run(dialog);
     EXPECT_EQ(dialog.pressed(), "1");
     EXPECT_EQ(dialog.value("101"), "My Appli");  // cut at the field's width
-    EXPECT_EQ(host.chooseFile({FileRequest::Kind::Open, "Open", "Text (*.txt)|*.txt", "", ""}),
-              "/tmp/setup.txt");
+    EXPECT_EQ(host.chooseFile({FileRequest::Kind::Open, "Open", "Text (*.txt)|*.txt", "", ""}), "/tmp/setup.txt");
     EXPECT_EQ(host.chooseFile({FileRequest::Kind::Save, "Save As", "", "", ""}), std::nullopt);
 
     ProgressRequest request{"400", "Copying", "Cancel", {}, [](Progress& p) {
-                                if (message("Setup", "Stop?", Buttons::YesNo) == Answer::Yes)
-                                    p.disableCancel();
+                                if (message("Setup", "Stop?", Buttons::YesNo) == Answer::Yes) p.disableCancel();
                             }};
     auto progress = host.progress(request);
     progress->setStatus("401", "Copying README.TXT");
@@ -199,8 +196,8 @@ TEST(ScriptedScene, AProgramAndTheProgramItStartsConsumeOneScriptInOrder) {
     for (const auto& event : scene.events())
         answers.push_back(event["kind"].get<std::string>() + " " +
                           event.value("answer", std::to_string(event.value("status", -1))));
-    EXPECT_THAT(answers, ElementsAre("message Yes", "message No", "message Yes", "exit 0",
-                                     "message Retry", "message Cancel", "exit 0"));
+    EXPECT_THAT(answers, ElementsAre("message Yes", "message No", "message Yes", "exit 0", "message Retry",
+                                     "message Cancel", "exit 0"));
 }
 
 TEST(ScriptedScene, AnEndThroughExitStillWritesTheExitEvent) {
@@ -225,7 +222,9 @@ TEST(Transcript, StartEventsAndWindows1252TextsKeepTheDesignsFormat) {
     transcript::record("status", {{"dialog", "3"}, {"item", "\x93quoted\x94"}, {"text", "\x80\x81\xFF"}});
     EXPECT_THAT(scene.lines(),
                 ElementsAre(R"({"program":"ui_tests","kind":"start","command":"/bin/true","cwd":"Z:\\"})",
-                            R"({"program":"ui_tests","kind":"status","dialog":"3","item":"“quoted”","text":"€)" "\xC2\x81" R"(ÿ"})"));
+                            R"({"program":"ui_tests","kind":"status","dialog":"3","item":"“quoted”","text":"€)"
+                            "\xC2\x81"
+                            R"(ÿ"})"));
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ TEST(AnswerLanguage, ParsesEachInstruction) {
 }
 
 TEST(AnswerLanguage, RefusesLinesThatAreNoInstruction) {
-    for (const char* line : {"Yes please", "set 101", "set =x", "set \"open=1", "press", "file",
-                             "wait", "wait -1", "wait 2x", "maybe", "Okay"}) {
+    for (const char* line : {"Yes please", "set 101", "set =x", "set \"open=1", "press", "file", "wait", "wait -1",
+                             "wait 2x", "maybe", "Okay"}) {
         SCOPED_TRACE(line);
         EXPECT_TRUE(std::holds_alternative<std::string>(parseInstruction(line)));
     }

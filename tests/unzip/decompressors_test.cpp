@@ -63,7 +63,8 @@ std::vector<std::uint8_t> reduce(std::string_view text, unsigned factor) {
 std::string sampleText() {
     std::string text;
     for (int i = 0; i < 300; ++i)
-        text += "line " + std::to_string(i % 17) + " of the sample \x90 text, repeated " + std::to_string(i * 7919 % 1000) + "\n";
+        text += "line " + std::to_string(i % 17) + " of the sample \x90 text, repeated " +
+                std::to_string(i * 7919 % 1000) + "\n";
     return text;
 }
 

@@ -29,10 +29,10 @@ struct FakeUi : platform::Ui {
         }
         if (m.defaultAnswer) return *m.defaultAnswer;
         switch (m.buttons) {
-        case platform::Buttons::YesNo:
-        case platform::Buttons::YesNoCancel: return platform::Answer::Yes;
-        case platform::Buttons::RetryCancel: return platform::Answer::Retry;
-        default: return platform::Answer::Ok;
+            case platform::Buttons::YesNo:
+            case platform::Buttons::YesNoCancel: return platform::Answer::Yes;
+            case platform::Buttons::RetryCancel: return platform::Answer::Retry;
+            default: return platform::Answer::Ok;
         }
     }
     std::optional<std::string> chooseFile(const platform::FileRequest&) override {

@@ -34,7 +34,8 @@ TEST_F(Join, OutputIsStubThenArchiveExactly) {
     auto tail = readFile(archive);
     expected.insert(expected.end(), tail.begin(), tail.end());
     EXPECT_EQ(joined, expected);
-    EXPECT_EQ(statuses, (std::vector<std::string>{"Creating Self Extracting Executable", "Self Extracting Executable Created"}));
+    EXPECT_EQ(statuses,
+              (std::vector<std::string>{"Creating Self Extracting Executable", "Self Extracting Executable Created"}));
 }
 
 TEST_F(Join, Codes) {
@@ -68,7 +69,8 @@ TEST_F(Join, CreateAsksBeforeReplacingAndNamesWhatIsMissing) {
     EXPECT_EQ(ui.boxes.at(0).caption, output.string());
     EXPECT_EQ(readFile(output), bytesOf("existing"));
 
-    EXPECT_EQ(createSfx(archive.string(), output.string(), SfxPlatform::Win32, StubFamily::Plain, tools, record), kJoinDone);
+    EXPECT_EQ(createSfx(archive.string(), output.string(), SfxPlatform::Win32, StubFamily::Plain, tools, record),
+              kJoinDone);
     EXPECT_EQ(fs::file_size(output), 70000u + 140000u);
 
     fs::path other = dir.path() / "OTHER.EXE";

@@ -51,7 +51,8 @@ TEST(Listing, Ratio) {
 }
 
 TEST(Listing, MethodVerbs) {
-    const char* verbs[] = {"copy", "unshrink", "expand", "expand", "expand", "expand", "explod", "", "inflat", "unknown"};
+    const char* verbs[] = {"copy",   "unshrink", "expand", "expand", "expand",
+                           "expand", "explod",   "",       "inflat", "unknown"};
     for (std::uint16_t m = 0; m < 10; ++m) EXPECT_EQ(methodVerb(m), verbs[m]) << m;
 }
 
@@ -99,8 +100,8 @@ TEST(Extract, WritesFilesDirectoriesTimesAndResult) {
     RawEntry empty = storedEntry("EMPTY.DAT", "");
     empty.dosDate = (2001 - 1980) << 9 | 2 << 5 | 3;  // 2001-02-03
     empty.dosTime = 4 << 11 | 5 << 5 | 3;             // 04:05:06
-    writeFile(dir.path() / "a.zip", buildArchive({storedEntry("TOP/", ""), storedEntry("TOP/SUB/B.TXT", "bee"),
-                                                  empty, deflatedEntry("C.TXT", std::string(5000, 'c'))}));
+    writeFile(dir.path() / "a.zip", buildArchive({storedEntry("TOP/", ""), storedEntry("TOP/SUB/B.TXT", "bee"), empty,
+                                                  deflatedEntry("C.TXT", std::string(5000, 'c'))}));
     fs::path out = dir.path() / "out";
     fs::create_directory(out);
     RecordingView view;

@@ -77,7 +77,8 @@ std::vector<std::uint8_t> buildArchive(const std::vector<RawEntry>& entries) {
     std::vector<std::uint8_t> out, central;
     for (const RawEntry& e : entries) {
         std::uint32_t offset = static_cast<std::uint32_t>(out.size());
-        std::uint32_t csize = e.compressedSize == 0xFFFFFFFF ? static_cast<std::uint32_t>(e.data.size()) : e.compressedSize;
+        std::uint32_t csize =
+            e.compressedSize == 0xFFFFFFFF ? static_cast<std::uint32_t>(e.data.size()) : e.compressedSize;
         signature(out, 0x0403);
         put16(out, 20);
         put16(out, e.flags);

@@ -60,7 +60,8 @@ TEST_F(UnzipToDirectory, BoxesForEachFailure) {
     broken.uncompressedSize = 5;
     fs::path out = dir.path() / "OUT";
     fs::create_directories(out / "TAKEN.TXT");  // a directory where a file should go
-    writeFile(dir.path() / "a.zip", buildArchive({storedEntry("TAKEN.TXT", "t"), unknown, broken, storedEntry("NEVER.TXT", "n")}));
+    writeFile(dir.path() / "a.zip",
+              buildArchive({storedEntry("TAKEN.TXT", "t"), unknown, broken, storedEntry("NEVER.TXT", "n")}));
 
     EXPECT_EQ(unzipToDirectory((dir.path() / "missing.zip").string(), out.string(), status), 4);
     EXPECT_EQ(unzipToDirectory((dir.path() / "a.zip").string(), out.string(), status), 4);
@@ -79,8 +80,7 @@ TEST_F(UnzipToDirectory, KeepsInsideTheDestinationAndReplacesLinks) {
     fs::create_directory(out);
     writeFile(dir.path() / "victim", bytesOf("keep"));
     fs::create_symlink(dir.path() / "victim", out / "LINK.TXT");
-    writeFile(dir.path() / "a.zip",
-              buildArchive({storedEntry("../ESCAPE.TXT", "x"), storedEntry("LINK.TXT", "new")}));
+    writeFile(dir.path() / "a.zip", buildArchive({storedEntry("../ESCAPE.TXT", "x"), storedEntry("LINK.TXT", "new")}));
     EXPECT_EQ(unzipToDirectory((dir.path() / "a.zip").string(), out.string(), status), 4);
     EXPECT_FALSE(fs::exists(dir.path() / "ESCAPE.TXT"));
     EXPECT_EQ(readFile(dir.path() / "victim"), bytesOf("keep"));

@@ -10,7 +10,9 @@
 namespace vorn::unzip::test {
 namespace {
 
-bool have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+bool have(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 std::map<std::string, std::vector<std::uint8_t>> tree(const fs::path& root) {
     std::map<std::string, std::vector<std::uint8_t>> files;
@@ -41,9 +43,11 @@ TEST(ZipOracle, StoredAndDeflatedArchivesExtractLikeUnzip) {
     makeSourceTree(dir.path() / "src");
     for (const char* level : {"-0", "-6", "-9"}) {
         fs::path archive = dir.path() / (std::string("a") + level + ".zip");
-        std::string zip = "cd '" + (dir.path() / "src").string() + "' && zip -q -r -X " + level + " '" + archive.string() + "' .";
+        std::string zip =
+            "cd '" + (dir.path() / "src").string() + "' && zip -q -r -X " + level + " '" + archive.string() + "' .";
         ASSERT_EQ(std::system(zip.c_str()), 0);
-        fs::path ours = dir.path() / (std::string("ours") + level), theirs = dir.path() / (std::string("theirs") + level);
+        fs::path ours = dir.path() / (std::string("ours") + level),
+                 theirs = dir.path() / (std::string("theirs") + level);
         fs::create_directories(ours);
         RecordingView view;
         RunOutcome outcome = extract(archive, ours, view);

@@ -70,9 +70,9 @@ TEST_F(FrameTest, TitleMenusShortcutsAndStatusTexts) {
 
     QStringList tips;
     for (QAction* button : frame().findChild<QToolBar*>("navigation")->actions()) tips << button->toolTip();
-    EXPECT_EQ(tips, QStringList({"Insert a new Record", "Go to the First Page", "Go to the Prior Page",
-                                 "Go to the Next Page", "Go to the Last Page", "Go to the Prior Record",
-                                 "Go to the Next Record"}));
+    EXPECT_EQ(tips,
+              QStringList({"Insert a new Record", "Go to the First Page", "Go to the Prior Page", "Go to the Next Page",
+                           "Go to the Last Page", "Go to the Prior Record", "Go to the Next Record"}));
     screenshot(&frame(), "frame");
 }
 
@@ -118,25 +118,26 @@ TEST_F(FrameTest, CreatesSelectsAndFillsAProjectThroughItsWindows) {
     int rowsAfterAdding = 0;
     bool commandsOffWhileOpen = false;
     SeenMessage selected;
-    whenShown([this] { return static_cast<QWidget*>(frame().activeList()); }, [&](QWidget* listWindow) {
-        whenModal([&](QWidget* form) {
-            QTest::keyClicks(control<QLineEdit>(form, "name"), "ALPHA");
-            control<QRadioButton>(form, "DOS")->click();
-            dosShowsDosOptions = control<QCheckBox>(form, "dirpurge")->isVisible() &&
-                                 !control<QCheckBox>(form, "enhanced")->isVisible();
-            control<QRadioButton>(form, "W32")->click();
-            w32ShowsWindowsOptions = control<QCheckBox>(form, "enhanced")->isVisible() &&
-                                     !control<QCheckBox>(form, "dirpurge")->isVisible();
-            screenshot(form, "project_form");
-            control<QPushButton>(form, "ok")->click();
-        });
-        action(frame(), "insertRecord")->trigger();  // returns once the form is closed
-        rowsAfterAdding = listWindow->findChild<QTableWidget*>("records")->rowCount();
-        commandsOffWhileOpen = !action(frame(), "diskettes")->isEnabled();
-        screenshot(&frame(), "project_manager");
-        answerMessage(selected);
-        control<QPushButton>(listWindow, "select")->click();
-    });
+    whenShown([this] { return static_cast<QWidget*>(frame().activeList()); },
+              [&](QWidget* listWindow) {
+                  whenModal([&](QWidget* form) {
+                      QTest::keyClicks(control<QLineEdit>(form, "name"), "ALPHA");
+                      control<QRadioButton>(form, "DOS")->click();
+                      dosShowsDosOptions = control<QCheckBox>(form, "dirpurge")->isVisible() &&
+                                           !control<QCheckBox>(form, "enhanced")->isVisible();
+                      control<QRadioButton>(form, "W32")->click();
+                      w32ShowsWindowsOptions = control<QCheckBox>(form, "enhanced")->isVisible() &&
+                                               !control<QCheckBox>(form, "dirpurge")->isVisible();
+                      screenshot(form, "project_form");
+                      control<QPushButton>(form, "ok")->click();
+                  });
+                  action(frame(), "insertRecord")->trigger();  // returns once the form is closed
+                  rowsAfterAdding = listWindow->findChild<QTableWidget*>("records")->rowCount();
+                  commandsOffWhileOpen = !action(frame(), "diskettes")->isEnabled();
+                  screenshot(&frame(), "project_manager");
+                  answerMessage(selected);
+                  control<QPushButton>(listWindow, "select")->click();
+              });
     action(frame(), "open")->trigger();
 
     EXPECT_TRUE(dosShowsDosOptions);
@@ -149,23 +150,24 @@ TEST_F(FrameTest, CreatesSelectsAndFillsAProjectThroughItsWindows) {
 
     QString label;
     SeenMessage leaving;
-    whenShown([this] { return static_cast<QWidget*>(frame().activeList()); }, [&](QWidget* listWindow) {
-        whenModal([&](QWidget* form) {
-            form->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(form));
-            auto* text = control<QLineEdit>(form, "text");
-            text->setFocus(Qt::TabFocusReason);
-            EXPECT_TRUE(QTest::qWaitFor([text] { return !text->text().isEmpty(); }, 2000));
-            label = text->text();
-            screenshot(form, "diskette_form");
-            // Leaving the filled form without saving asks first.
-            answerMessage(leaving, QMessageBox::No);
-            control<QPushButton>(form, "cancel")->click();
-        });
-        action(frame(), "insertRecord")->trigger();
-        screenshot(&frame(), "diskettes");
-        control<QPushButton>(listWindow, "main")->click();
-    });
+    whenShown([this] { return static_cast<QWidget*>(frame().activeList()); },
+              [&](QWidget* listWindow) {
+                  whenModal([&](QWidget* form) {
+                      form->activateWindow();
+                      EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+                      auto* text = control<QLineEdit>(form, "text");
+                      text->setFocus(Qt::TabFocusReason);
+                      EXPECT_TRUE(QTest::qWaitFor([text] { return !text->text().isEmpty(); }, 2000));
+                      label = text->text();
+                      screenshot(form, "diskette_form");
+                      // Leaving the filled form without saving asks first.
+                      answerMessage(leaving, QMessageBox::No);
+                      control<QPushButton>(form, "cancel")->click();
+                  });
+                  action(frame(), "insertRecord")->trigger();
+                  screenshot(&frame(), "diskettes");
+                  control<QPushButton>(listWindow, "main")->click();
+              });
     action(frame(), "diskettes")->trigger();
     EXPECT_EQ(label, "Project Description Setup Disk #1");
     EXPECT_EQ(leaving.caption, "Update Cancelled");

@@ -23,10 +23,12 @@ using gui::QtListWindow;
 // The entries of the right-click menu of a list window's table and whether each is enabled.
 std::map<QString, bool> contextMenuOf(QtListWindow& window) {
     std::map<QString, bool> entries;
-    whenShown([] { return QApplication::activePopupWidget(); }, [&entries](QWidget* popup) {
-        for (QAction* entry : static_cast<QMenu*>(popup)->actions()) entries[entry->text()] = entry->isEnabled();
-        popup->close();
-    });
+    whenShown([] { return QApplication::activePopupWidget(); },
+              [&entries](QWidget* popup) {
+                  for (QAction* entry : static_cast<QMenu*>(popup)->actions())
+                      entries[entry->text()] = entry->isEnabled();
+                  popup->close();
+              });
     auto* table = window.findChild<QTableWidget*>("records");
     emit table->customContextMenuRequested(QPoint(5, 5));
     return entries;
@@ -108,14 +110,15 @@ TEST_F(FrameTest, DoubleClickOnACheckedDisketteOpensItsLayout) {
 TEST_F(FrameTest, NavigationToolBarActsOnTheActiveListWindow) {
     for (const char* code : {"DAN", "ENG", "FRA"}) ASSERT_TRUE(authoring::addLanguage(workspace(), code));
     int afterLast = -1, afterPrior = -1;
-    whenShown([this] { return static_cast<QWidget*>(frame().activeList()); }, [&](QWidget* window) {
-        auto* list = static_cast<QtListWindow*>(window);
-        frame().findChild<QAction*>("lastPage")->trigger();
-        afterLast = highlightedRow(*list);
-        frame().findChild<QAction*>("priorRecord")->trigger();
-        afterPrior = highlightedRow(*list);
-        list->findChild<QPushButton*>("close")->click();
-    });
+    whenShown([this] { return static_cast<QWidget*>(frame().activeList()); },
+              [&](QWidget* window) {
+                  auto* list = static_cast<QtListWindow*>(window);
+                  frame().findChild<QAction*>("lastPage")->trigger();
+                  afterLast = highlightedRow(*list);
+                  frame().findChild<QAction*>("priorRecord")->trigger();
+                  afterPrior = highlightedRow(*list);
+                  list->findChild<QPushButton*>("close")->click();
+              });
     frame().findChild<QAction*>("languages")->trigger();
     EXPECT_EQ(afterLast, 2);
     EXPECT_EQ(afterPrior, 1);

@@ -18,10 +18,12 @@ TEST_F(FrameTest, AnUnknownLanguageOpensTheListOnLeavingTheFieldNotWhileTyping) 
         auto* language = control<QLineEdit>(form, "language");
         form->activateWindow();  // focus moves only within the active window
         EXPECT_TRUE(QTest::qWaitForWindowActive(form));
-        EXPECT_TRUE(QTest::qWaitFor([language] {
-            language->setFocus(Qt::TabFocusReason);
-            return language->hasFocus();
-        }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [language] {
+                language->setFocus(Qt::TabFocusReason);
+                return language->hasFocus();
+            },
+            2000));
         QTest::qWait(20);  // the entry is reported before typing starts
         whenShown(
             [] {

@@ -59,25 +59,26 @@ TEST_F(SourceFilesTest, AnAddedFileChangedToRbzShowsTheUnzippedSizeAndDestinatio
     bool hiddenBefore = false, shownAfter = false;
     QString panelName;
     SeenMessage leaving;
-    whenShown([this] { return static_cast<QWidget*>(frame().activeList()); }, [&](QWidget* listWindow) {
-        control<QPushButton>(listWindow, "addFile")->click();
-        auto* table = listWindow->findChild<QTableWidget*>("records");
-        rows = table->rowCount();
-        panelName = control<QLabel>(listWindow, "panel.diskName")->text();
-        screenshot(&frame(), "source_files");
-        whenModalTitled("Source File will be Changed", [&](QWidget* form) {
-            hiddenBefore = !control<QLineEdit>(form, "unzippedSize")->isVisible() &&
-                           !control<QLineEdit>(form, "patchName")->isVisible();
-            control<QRadioButton>(form, "instruction.Rbz")->click();
-            shownAfter = control<QLineEdit>(form, "unzippedSize")->isVisible() &&
-                         control<QLineEdit>(form, "patchName")->isVisible();
-            screenshot(form, "source_file_form");
-            answerMessage(leaving, QMessageBox::No);
-            control<QPushButton>(form, "cancel")->click();
-        });
-        emit table->cellDoubleClicked(0, 0);
-        control<QPushButton>(listWindow, "main")->click();
-    });
+    whenShown([this] { return static_cast<QWidget*>(frame().activeList()); },
+              [&](QWidget* listWindow) {
+                  control<QPushButton>(listWindow, "addFile")->click();
+                  auto* table = listWindow->findChild<QTableWidget*>("records");
+                  rows = table->rowCount();
+                  panelName = control<QLabel>(listWindow, "panel.diskName")->text();
+                  screenshot(&frame(), "source_files");
+                  whenModalTitled("Source File will be Changed", [&](QWidget* form) {
+                      hiddenBefore = !control<QLineEdit>(form, "unzippedSize")->isVisible() &&
+                                     !control<QLineEdit>(form, "patchName")->isVisible();
+                      control<QRadioButton>(form, "instruction.Rbz")->click();
+                      shownAfter = control<QLineEdit>(form, "unzippedSize")->isVisible() &&
+                                   control<QLineEdit>(form, "patchName")->isVisible();
+                      screenshot(form, "source_file_form");
+                      answerMessage(leaving, QMessageBox::No);
+                      control<QPushButton>(form, "cancel")->click();
+                  });
+                  emit table->cellDoubleClicked(0, 0);
+                  control<QPushButton>(listWindow, "main")->click();
+              });
     frame().findChild<QAction*>("sourceFiles")->trigger();
 
     EXPECT_EQ(requested, "Select File To Add");
@@ -129,9 +130,8 @@ TEST_F(SourceFilesTest, TheDirectoryChooserOpensAtTheRequestedFolder) {
 TEST_F(SourceFilesTest, SubAddTakesTheChosenDirectoryEndingWithABackslash) {
     fs::create_directories(home() / "IMPORT");
     std::ofstream(home() / "IMPORT" / "ONE.TXT") << "1";
-    gui::setFileChooser([&](const platform::FileRequest&) -> std::optional<std::string> {
-        return (home() / "IMPORT").string();
-    });
+    gui::setFileChooser(
+        [&](const platform::FileRequest&) -> std::optional<std::string> { return (home() / "IMPORT").string(); });
     authoring::ImportDirectoryForm form;
     QString entry;
     whenModal([&](QWidget* window) {

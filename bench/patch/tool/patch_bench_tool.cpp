@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
         return vorn::patch::makePatch(argv[2], argv[3], argv[4]) == vorn::patch::MakeResult::Created ? 0 : 1;
     if (command == "apply" && argc == 5)
         return vorn::patch::applyPatch(argv[2], argv[3], argv[4]) == vorn::patch::PatchResult::Updated ? 0 : 1;
-    std::fprintf(stderr, "usage: patch_bench_tool inputs OLDER LATEST SOURCE... | make OLDER LATEST PATCH | apply OLDER OUTPUT PATCH\n");
+    std::fprintf(
+        stderr,
+        "usage: patch_bench_tool inputs OLDER LATEST SOURCE... | make OLDER LATEST PATCH | apply OLDER OUTPUT PATCH\n");
     return 2;
 }

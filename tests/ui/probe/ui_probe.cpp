@@ -49,8 +49,7 @@ int main(int argc, char** argv) {
             std::printf("%s\n", std::string(toString(answer)).c_str());
         } else if (step == "retry") {
             int tries = 0;
-            while (message("Probe", "Drive not ready", Buttons::RetryCancel, Icon::Warning) == Answer::Retry)
-                ++tries;
+            while (message("Probe", "Drive not ready", Buttons::RetryCancel, Icon::Warning) == Answer::Retry) ++tries;
             std::printf("retried %d\n", tries);
         } else if (step.rfind("child:", 0) == 0) {
             int status = runChild(argv[0], step.substr(6));
