@@ -6,7 +6,7 @@
 #include "designer/project_json.h"
 #include "designer/tools.h"
 #include "platform/dospath.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 #include <CLI/CLI.hpp>
 
@@ -45,8 +45,7 @@ bool saveTo(const std::string& path, const CProject& project) {
 }
 
 bool askYesNo(const std::string& question) {
-    return platform::message("Corvin", question, platform::Buttons::YesNo, platform::Icon::Question) ==
-           platform::Answer::Yes;
+    return ui::message("Corvin", question, ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes;
 }
 
 CTable* findTable(CProject& project, const std::string& name) {

@@ -6,7 +6,7 @@
 #include "gui/qt_host.h"
 #include "installer/installer.h"
 #include "installer/shared_routines.h"
-#include "platform/program.h"
+#include "ui/program.h"
 
 int main(int argc, char** argv) {
     vorn::gui::installUi(argc, argv);
@@ -19,5 +19,5 @@ int main(int argc, char** argv) {
     vorn::installer::EnhancedSteps* steps = &sharedRoutines;
 #endif
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return vorn::platform::finishProgram(vorn::installer::runInstaller(edition, steps, arguments));
+    return vorn::ui::finishProgram(vorn::installer::runInstaller(edition, steps, arguments));
 }

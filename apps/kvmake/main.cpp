@@ -8,8 +8,8 @@
 #include <CLI/CLI.hpp>
 
 #include "patch/create_patch.h"
-#include "platform/program.h"
-#include "platform/ui.h"
+#include "ui/program.h"
+#include "ui/ui.h"
 #include "unzip/sfx_command.h"
 
 int main(int argc, char** argv) {
@@ -31,16 +31,15 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     if (*patch) {
-        vorn::platform::preferConsoleUi();
+        vorn::ui::preferConsoleUi();
         const auto name = patch->count("patch") ? std::optional<std::string_view>(patchName) : std::nullopt;
-        return vorn::platform::finishProgram(vorn::patch::runPatchCommand(older, latest, name, stdout));
+        return vorn::ui::finishProgram(vorn::patch::runPatchCommand(older, latest, name, stdout));
     }
     if (*sfx) {
-        vorn::platform::preferConsoleUi();
+        vorn::ui::preferConsoleUi();
         const std::vector<std::string> args = sfx->remaining();
-        return vorn::platform::finishProgram(
-            vorn::unzip::runSfxCommand(args, vorn::unzip::StubFamily::InstallerStarting));
+        return vorn::ui::finishProgram(vorn::unzip::runSfxCommand(args, vorn::unzip::StubFamily::InstallerStarting));
     }
     std::fputs(app.help().c_str(), stdout);
-    return vorn::platform::finishProgram(0);
+    return vorn::ui::finishProgram(0);
 }

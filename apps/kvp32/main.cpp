@@ -4,10 +4,9 @@
 #include <vector>
 
 #include "patch/console_patcher.h"
-#include "platform/program.h"
+#include "ui/program.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return vorn::platform::finishProgram(
-        vorn::patch::runConsolePatcher(vorn::patch::ConsolePatcher::Win32, args, stdout));
+    return vorn::ui::finishProgram(vorn::patch::runConsolePatcher(vorn::patch::ConsolePatcher::Win32, args, stdout));
 }

@@ -33,7 +33,7 @@ public:
         last = text;
         std::cout << text << '\n' << std::flush;
     }
-    platform::Answer message(const platform::Message& m) override { return platform::ui().message(m); }
+    ui::Answer message(const ui::Message& m) override { return ui::host().message(m); }
 
 private:
     std::array<std::string, 2> last_;

@@ -9,10 +9,10 @@
 #include "diskbuilder/platter.h"
 #include "gui/qt_host.h"
 #include "platform/process.h"
-#include "platform/program.h"
+#include "ui/program.h"
 
 int main(int argc, char** argv) {
-    using vorn::platform::finishProgram;
+    using vorn::ui::finishProgram;
     const bool batch = argc > 1;
     vorn::gui::installUi(argc, argv, batch);
     if (!batch) return finishProgram(vorn::diskbuilder::runDiskBuilder(vorn::platform::programDirectory()));

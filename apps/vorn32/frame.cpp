@@ -23,7 +23,7 @@
 #include "authoring/user_tools.h"
 #include "gui/lists/qt_list_window.h"
 #include "gui/qt_ui.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 #include "splash.h"
 
 namespace vorn::vorn32 {
@@ -36,7 +36,7 @@ namespace {
 template <class Model, class... Arguments>
 void runModel(Arguments&&... arguments) {
     Model model(std::forward<Arguments>(arguments)...);
-    platform::ui().run(model);
+    ui::host().run(model);
 }
 
 }  // namespace
@@ -164,7 +164,7 @@ gui::QtListWindow* Frame::activeList() const {
     return qobject_cast<gui::QtListWindow*>(active->widget());
 }
 
-void Frame::help(std::string_view topic) { platform::ui().showHelp(topic); }
+void Frame::help(std::string_view topic) { ui::host().showHelp(topic); }
 
 void Frame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);

@@ -7,24 +7,24 @@
 #include "authoring/command_line.h"
 #include "frame.h"
 #include "gui/qt_host.h"
-#include "platform/program.h"
-#include "platform/ui.h"
+#include "ui/program.h"
+#include "ui/ui.h"
 
 int main(int argc, char** argv) {
     using namespace vorn;
     std::vector<std::string> arguments(argv + 1, argv + argc);
     const bool batch = !arguments.empty();
-    platform::setHelpFile("DEREVU.HLP");
+    ui::setHelpFile("DEREVU.HLP");
     gui::installUi(argc, argv, batch);
     authoring::CommandTable commands = authoring::projectManagerCommands();
     if (!batch && !gui::qtUiInstalled()) {
         // No window to open: say what the command line offers.
         std::cout << commands.usage();
-        return platform::finishProgram(0);
+        return ui::finishProgram(0);
     }
     authoring::Workspace workspace(std::filesystem::current_path());
-    if (batch) return platform::finishProgram(commands.run(workspace, arguments));
+    if (batch) return ui::finishProgram(commands.run(workspace, arguments));
     vorn32::Frame frame(workspace);
     frame.show();
-    return platform::finishProgram(QApplication::exec());
+    return ui::finishProgram(QApplication::exec());
 }

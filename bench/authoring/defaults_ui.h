@@ -2,7 +2,7 @@
 // button, no window or progress is shown.
 #pragma once
 
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 #include <memory>
 #include <optional>
@@ -11,22 +11,18 @@
 
 namespace vorn::bench {
 
-class DefaultsUi : public platform::Ui {
+class DefaultsUi : public ui::Ui {
 public:
-    platform::Answer message(const platform::Message& message) override {
-        return message.defaultAnswer.value_or(platform::Answer::Ok);
+    ui::Answer message(const ui::Message& message) override { return message.defaultAnswer.value_or(ui::Answer::Ok); }
+    std::optional<std::string> chooseFile(const ui::FileRequest&) override { return std::nullopt; }
+    void run(ui::Dialog& dialog) override {
+        for (const ui::DialogItem& item : dialog.items())
+            if (item.isDefault && dialog.press(item.key) == ui::Dialog::Reaction::Close) return;
     }
-    std::optional<std::string> chooseFile(const platform::FileRequest&) override { return std::nullopt; }
-    void run(platform::Dialog& dialog) override {
-        for (const platform::DialogItem& item : dialog.items())
-            if (item.isDefault && dialog.press(item.key) == platform::Dialog::Reaction::Close) return;
-    }
-    std::unique_ptr<platform::Progress> progress(platform::ProgressRequest) override {
-        return std::make_unique<NoProgress>();
-    }
+    std::unique_ptr<ui::Progress> progress(ui::ProgressRequest) override { return std::make_unique<NoProgress>(); }
 
 private:
-    class NoProgress : public platform::Progress {
+    class NoProgress : public ui::Progress {
     public:
         void setStatus(std::string_view, std::string_view) override {}
         bool pump() override { return false; }

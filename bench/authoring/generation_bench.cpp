@@ -4,7 +4,7 @@
 #include "authoring/statistics.h"
 #include "authoring/workspace.h"
 #include "defaults_ui.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 #include "store/opening.h"
 #include "store/project_layouts.h"
 #include "store/transaction.h"
@@ -31,7 +31,7 @@ public:
         std::string pattern = (fs::temp_directory_path() / "vorn-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         home_ = pattern;
-        platform::setUi(std::make_unique<bench::DefaultsUi>());
+        ui::setUi(std::make_unique<bench::DefaultsUi>());
         workspace_ = std::make_unique<authoring::Workspace>(home_);
         authoring::Workspace& workspace = *workspace_;
         store::FileUse projects(workspace.projects());
@@ -89,7 +89,7 @@ public:
     }
     ~ProjectHome() {
         workspace_.reset();
-        platform::setUi(nullptr);
+        ui::setUi(nullptr);
         std::error_code ec;
         fs::remove_all(home_, ec);
     }

@@ -3,7 +3,7 @@
 #include "authoring/source_file_adding.h"
 #include "authoring/workspace.h"
 #include "defaults_ui.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 #include "store/opening.h"
 #include "store/project_layouts.h"
 
@@ -31,7 +31,7 @@ void BM_SubAddOf5000Files(benchmark::State& state) {
         const std::string name = (i % 2 ? "Program File " : "data") + std::to_string(i) + (i % 3 ? ".dat" : ".exe");
         std::ofstream(source / name) << std::string(100 + i % 3000, 'x');
     }
-    platform::setUi(std::make_unique<bench::DefaultsUi>());
+    ui::setUi(std::make_unique<bench::DefaultsUi>());
     {
         authoring::Workspace workspace(root);
         {
@@ -50,7 +50,7 @@ void BM_SubAddOf5000Files(benchmark::State& state) {
             if (result.added != files) state.SkipWithError("not every file was added");
         }
     }
-    platform::setUi(nullptr);
+    ui::setUi(nullptr);
     fs::remove_all(root);
 }
 BENCHMARK(BM_SubAddOf5000Files)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -18,7 +18,7 @@ using namespace vorn::kvtools;
 
 struct QuietFeedback : Feedback {
     void status(int, std::string_view) override {}
-    vorn::platform::Answer message(const vorn::platform::Message&) override { return vorn::platform::Answer::Yes; }
+    vorn::ui::Answer message(const vorn::ui::Message&) override { return vorn::ui::Answer::Yes; }
 };
 
 // A scratch folder with an 8 MB input of mixed bytes, made once.

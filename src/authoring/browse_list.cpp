@@ -25,8 +25,8 @@ BrowseList::BrowseList(std::string id, std::string title, store::KeyedFile& file
     actions_.open = selectMode ? "select" : "change";
     if (selectMode) actions_.menu.push_back("select");
     actions_.menu.insert(actions_.menu.end(), {"add", "change", "delete"});
-    add(platform::listItem("list", "", {}));
-    add(platform::editItem("locator", "Locator"));
+    add(ui::listItem("list", "", {}));
+    add(ui::editItem("locator", "Locator"));
 }
 
 std::string BrowseList::rowText(std::size_t index) const {
@@ -126,7 +126,7 @@ DialogItem& BrowseList::addRecordButton(DialogItem button) {
     return add(std::move(button));
 }
 
-platform::Dialog::Reaction BrowseList::pick() {
+ui::Dialog::Reaction BrowseList::pick() {
     picked_ = readHighlighted();
     return picked_ ? Reaction::Close : Reaction::Stay;
 }

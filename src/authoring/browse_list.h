@@ -4,7 +4,7 @@
 // answer script picks a row by its text ("list") or by typing its sort field ("locator").
 #pragma once
 
-#include "platform/ui_form.h"
+#include "ui/form_model.h"
 #include "store/keyed_file.h"
 
 #include <optional>
@@ -14,9 +14,9 @@
 
 namespace vorn::authoring {
 
-using platform::DialogItem;
+using ui::DialogItem;
 
-class BrowseList : public platform::FormModel {
+class BrowseList : public ui::FormModel {
 public:
     struct Column {
         std::string title;

@@ -126,7 +126,7 @@ struct SetOptions {
 
 // A control the user could reach: shown and enabled.
 bool reachable(const SourceFileForm& form, std::string_view key) {
-    for (const platform::DialogItem& each : form.items())
+    for (const ui::DialogItem& each : form.items())
         if (each.key == key) return each.visible && each.enabled;
     return false;
 }

@@ -77,7 +77,7 @@ bool copyProject(Workspace& workspace, const Args& args) {
     if (!findProject(workspace, name)) return false;
     workspace.makeCurrent(workspace.projects().record());
     ProjectForm form(workspace, ProjectAction::Copy, newName);
-    if (form.ok() == platform::Dialog::Reaction::Stay) form.cancel();
+    if (form.ok() == ui::Dialog::Reaction::Stay) form.cancel();
     return form.saved();
 }
 
@@ -206,7 +206,7 @@ bool addLanguageCommand(Workspace& workspace, const Args& args) {
     if (auto done = parseArguments(app, args)) return *done;
     LanguageForm form(workspace);
     form.set("language", code);
-    return form.ok() == platform::Dialog::Reaction::Close;
+    return form.ok() == ui::Dialog::Reaction::Close;
 }
 
 bool deleteLanguage(Workspace& workspace, const Args& args) {
@@ -261,7 +261,7 @@ bool findTool(Workspace& workspace, const std::string& menu, const std::string* 
     if (path) tools.record().setText(use::TOOLPATH, *path);
     store::Error error = tools.get(path ? use::UNIQTOOL : use::TOOLNAME);
     if (error == store::Error::None) return true;
-    platform::ui().message(store::messages::recordRetrievalError(store::describe(error), tools.label()));
+    ui::host().message(store::messages::recordRetrievalError(store::describe(error), tools.label()));
     return false;
 }
 

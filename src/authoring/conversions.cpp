@@ -2,7 +2,7 @@
 
 #include "authoring/record_walk.h"
 #include "platform/dospath.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 #include "store/opening.h"
 #include "store/project_layouts.h"
 
@@ -16,10 +16,10 @@ namespace {
 
 constexpr std::size_t kShortNameLength = 12;
 
-platform::Message processPutError(store::Error error) {
+ui::Message processPutError(store::Error error) {
     return {"Process PUT Error",
             "An error was experienced when making changes to the  file.  Error: " + store::describe(error),
-            platform::Buttons::Ok, platform::Icon::Stop, std::nullopt};
+            ui::Buttons::Ok, ui::Icon::Stop, std::nullopt};
 }
 
 // Walks the project's source files, converting each record and putting it back.
@@ -32,7 +32,7 @@ bool convertEach(Workspace& workspace, std::string_view noProject, std::string_v
         convert(file.record());
         const store::Error error = file.putBack();
         if (error == store::Error::None) return true;
-        platform::ui().message(processPutError(error));
+        ui::host().message(processPutError(error));
         allPut = false;
         return false;
     });

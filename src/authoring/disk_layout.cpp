@@ -2,7 +2,7 @@
 
 #include "authoring/source_file_form.h"
 #include "authoring/statistics.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 #include "store/project_layouts.h"
 
 namespace vorn::authoring {
@@ -41,17 +41,17 @@ DiskLayoutWindow::DiskLayoutWindow(Workspace& workspace, std::int64_t locpick)
       locpick_(locpick),
       sourceFiles_(workspace.sourceFiles()) {
     setPage("File Select By Disk");
-    add(platform::labelItem("group", "Diskette File Sizes"));
-    add(platform::listItem("files", "", {}));
-    add(platform::labelItem("disk", std::to_string(locpick)));
-    add(platform::labelItem("totalCaption", "Total:"));
-    add(platform::labelItem("total", ""));
-    add(platform::labelItem("roomCaption", "For Distribution Disk"));
-    add(platform::labelItem("room", ""));
-    add(platform::buttonItem("change", "&Change"));
+    add(ui::labelItem("group", "Diskette File Sizes"));
+    add(ui::listItem("files", "", {}));
+    add(ui::labelItem("disk", std::to_string(locpick)));
+    add(ui::labelItem("totalCaption", "Total:"));
+    add(ui::labelItem("total", ""));
+    add(ui::labelItem("roomCaption", "For Distribution Disk"));
+    add(ui::labelItem("room", ""));
+    add(ui::buttonItem("change", "&Change"));
     addHelpButton("help", "&Help", std::string(helpTopic()));
-    add(platform::cancelButtonItem("back", "&Back"));
-    add(platform::defaultButtonItem("select", "&Select"));
+    add(ui::cancelButtonItem("back", "&Back"));
+    add(ui::defaultButtonItem("select", "&Select"));
     if (locpick_ == 1) installerRoom_ = installerRoomText(workspace_.project());
     item("room")->value = installerRoom_;
     item("room")->visible = item("roomCaption")->visible = locpick_ == 1;
@@ -78,13 +78,13 @@ void DiskLayoutWindow::refresh() {
 
 bool DiskLayoutWindow::onSet(DialogItem& changed) { return changed.key == "files"; }
 
-platform::Dialog::Reaction DiskLayoutWindow::onPress(const DialogItem& button) {
+ui::Dialog::Reaction DiskLayoutWindow::onPress(const DialogItem& button) {
     if (button.key == "change") return change();
     if (button.key == "back" || button.key == "select") return Reaction::Close;
     return Reaction::Stay;
 }
 
-platform::Dialog::Reaction DiskLayoutWindow::change() {
+ui::Dialog::Reaction DiskLayoutWindow::change() {
     const std::string& highlighted = item("files")->value;
     for (const LayoutFile& file : files_) {
         if (file.rowText() != highlighted) continue;
@@ -102,31 +102,31 @@ DiskLayoutCheck::DiskLayoutCheck(Workspace& workspace)
       workspace_(workspace),
       diskettes_(workspace.diskettes()) {
     addHelpButton("help", "&Help", std::string(helpTopic()));
-    add(platform::cancelButtonItem("finished", "&Finished"));
-    add(platform::buttonItem("select", "&Select"));
-    addRecordButton(platform::buttonItem("layout", "&Layout"));
+    add(ui::cancelButtonItem("finished", "&Finished"));
+    add(ui::buttonItem("select", "&Select"));
+    addRecordButton(ui::buttonItem("layout", "&Layout"));
     setActions({.insert = {}, .remove = {}, .open = "layout", .menu = {"layout"}});
     refresh();
 }
 
-platform::Dialog::Reaction DiskLayoutCheck::onPress(const DialogItem& button) {
+ui::Dialog::Reaction DiskLayoutCheck::onPress(const DialogItem& button) {
     if (button.key == "layout" || button.key == "list") return layout();  // "list": a row double-clicked
     if (button.key == "finished" || button.key == "select") return Reaction::Close;
     return Reaction::Stay;
 }
 
-platform::Dialog::Reaction DiskLayoutCheck::layout() {
+ui::Dialog::Reaction DiskLayoutCheck::layout() {
     if (!readHighlighted()) return Reaction::Stay;
     locpick_ = workspace_.diskettes().record().number(msd::FDISK);
     DiskLayoutWindow window(workspace_, locpick_);
-    platform::ui().run(window);
+    ui::host().run(window);
     return Reaction::Stay;
 }
 
 void checkDiskLayouts(Workspace& workspace) {
     if (!workspace.requireProject()) return;
     DiskLayoutCheck check(workspace);
-    platform::ui().run(check);
+    ui::host().run(check);
 }
 
 }  // namespace vorn::authoring

@@ -4,7 +4,7 @@
 
 #include "authoring/browse_list.h"
 #include "authoring/workspace.h"
-#include "platform/ui_form.h"
+#include "ui/form_model.h"
 #include "store/opening.h"
 
 #include <cstdint>
@@ -28,7 +28,7 @@ struct LayoutFile {
 std::vector<LayoutFile> filesOnDiskette(store::KeyedFile& sourceFiles, std::int64_t disk);
 
 // "Files By Distribution Disk". Needs a selected project.
-class DiskLayoutWindow : public platform::FormModel {
+class DiskLayoutWindow : public ui::FormModel {
 public:
     DiskLayoutWindow(Workspace&, std::int64_t locpick);
 

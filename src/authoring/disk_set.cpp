@@ -3,7 +3,7 @@
 #include "authoring/script_generation.h"
 #include "authoring/workspace.h"
 #include "platform/process.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 #include <string>
 
@@ -19,11 +19,11 @@ constexpr std::string_view kDiskBuilderCommand = ".\\PLATTER32.EXE";
 bool readyToMake(const Workspace& workspace) {
     if (!workspace.requireProject()) return false;
     if (workspace.builtScriptsProject != workspace.project().name) {
-        platform::message("OOPS!", kBuildScriptsFirst);
+        ui::message("OOPS!", kBuildScriptsFirst);
         return false;
     }
     if (!workspace.diskBuilderPresent()) {
-        platform::message("OOPS!", kDiskBuilderMissing);
+        ui::message("OOPS!", kDiskBuilderMissing);
         return false;
     }
     return true;

@@ -1,6 +1,6 @@
 #include "authoring/diskettes.h"
 
-#include "platform/ui.h"
+#include "ui/ui.h"
 #include "store/project_layouts.h"
 
 namespace vorn::authoring {
@@ -51,13 +51,13 @@ DisketteList::DisketteList(Workspace& workspace, bool selectMode)
 
 void DisketteList::runForm(NumberedForm::Mode mode) {
     DisketteForm form(workspace(), mode);
-    platform::ui().run(form);
+    ui::host().run(form);
 }
 
 void openDisketteList(Workspace& workspace) {
     if (!workspace.requireProject()) return;
     DisketteList list(workspace);
-    platform::ui().run(list);
+    ui::host().run(list);
 }
 
 }  // namespace vorn::authoring

@@ -2,7 +2,7 @@
 
 #include "authoring/record_saving.h"
 #include "platform/dospath.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 #include "store/messages.h"
 #include "store/project_layouts.h"
 #include "store/referential.h"
@@ -11,7 +11,6 @@ namespace vorn::authoring {
 
 namespace prj = store::prj;
 namespace tgt = store::tgt;
-using platform::ui;
 
 std::string languageCodeOf(std::string_view chosenPath) {
     // Only the file name: a dot in a folder name must not give the code.
@@ -47,22 +46,22 @@ LanguageList::LanguageList(Workspace& workspace, bool selectMode)
       workspace_(workspace),
       languages_(workspace.languages()),
       projects_(workspace.projects()) {
-    add(platform::labelItem("group", "Language Support"));
-    add(platform::buttonItem("add", "&Add"));
-    addRecordButton(platform::buttonItem("change", "&Change"));
-    addRecordButton(platform::buttonItem("delete", "&Delete"));
+    add(ui::labelItem("group", "Language Support"));
+    add(ui::buttonItem("add", "&Add"));
+    addRecordButton(ui::buttonItem("change", "&Change"));
+    addRecordButton(ui::buttonItem("delete", "&Delete"));
     // Select picks a language only for a caller that asked for one.
     if (selectMode) {
-        addRecordButton(platform::defaultButtonItem("select", "&Select"));
+        addRecordButton(ui::defaultButtonItem("select", "&Select"));
     } else {
-        add(platform::buttonItem("select", "&Select")).enabled = false;
+        add(ui::buttonItem("select", "&Select")).enabled = false;
     }
-    add(platform::cancelButtonItem("close", "Close"));
+    add(ui::cancelButtonItem("close", "Close"));
     addHelpButton("help", "Help", "Plug In Languages");
     refresh();
 }
 
-platform::Dialog::Reaction LanguageList::onPress(const DialogItem& button) {
+ui::Dialog::Reaction LanguageList::onPress(const DialogItem& button) {
     if (button.key == "add") return onAdd();
     if (button.key == "change") return onChange();
     if (button.key == "delete") return onDelete();
@@ -71,52 +70,52 @@ platform::Dialog::Reaction LanguageList::onPress(const DialogItem& button) {
     return BrowseList::onPress(button);
 }
 
-platform::Dialog::Reaction LanguageList::onAdd() {
+ui::Dialog::Reaction LanguageList::onAdd() {
     LanguageForm form(workspace_);
-    ui().run(form);
+    ui::host().run(form);
     refresh();
     return Reaction::Stay;
 }
 
-platform::Dialog::Reaction LanguageList::onChange() {
-    platform::message("Invalid Request", kChangesNotAllowed);
+ui::Dialog::Reaction LanguageList::onChange() {
+    ui::message("Invalid Request", kChangesNotAllowed);
     return Reaction::Stay;
 }
 
-platform::Dialog::Reaction LanguageList::onDelete() {
+ui::Dialog::Reaction LanguageList::onDelete() {
     if (!readHighlighted()) return Reaction::Stay;
     store::Error error = store::Error::None;
     store::DeleteResult result =
         store::deleteUnlessReferenced(file(), tgt::TLANG, {workspace_.projects(), prj::LANGKEY, prj::TLANG}, error);
     if (result == store::DeleteResult::Failed)
-        ui().message(store::messages::deleteOperationError(store::describe(error), file().label()));
+        ui::host().message(store::messages::deleteOperationError(store::describe(error), file().label()));
     refresh();
     return Reaction::Stay;
 }
 
 LanguageForm::LanguageForm(Workspace& workspace)
     : RecordForm("Plug In Languages", "Target Language Will Be Added", store::tgtlangsLayout()), workspace_(workspace) {
-    addField(platform::editItem("language", "Target Language:", {}, 3), tgt::TLANG);
-    add(platform::buttonItem("choose", "..."));
-    add(platform::defaultButtonItem("ok", "OK"));
-    add(platform::cancelButtonItem("cancel", "Cancel"));
+    addField(ui::editItem("language", "Target Language:", {}, 3), tgt::TLANG);
+    add(ui::buttonItem("choose", "..."));
+    add(ui::defaultButtonItem("ok", "OK"));
+    add(ui::cancelButtonItem("cancel", "Cancel"));
     addHelpButton("help", "Help", "Plug In Languages");
     workspace_.languages().clear();
     load(workspace_.languages().record());
 }
 
-platform::Dialog::Reaction LanguageForm::onPress(const DialogItem& button) {
+ui::Dialog::Reaction LanguageForm::onPress(const DialogItem& button) {
     if (button.key == "choose") return choose();
     if (button.key == "ok") return ok();
     return RecordForm::onPress(button);
 }
 
-platform::Dialog::Reaction LanguageForm::choose() {
-    platform::FileRequest request;
+ui::Dialog::Reaction LanguageForm::choose() {
+    ui::FileRequest request;
     request.title = "Select Language To Add";
     request.filter = "Language Files|KVID.*";
     request.initialDir = workspace_.homeDos();
-    std::optional<std::string> chosen = ui().chooseFile(request);
+    std::optional<std::string> chosen = ui::host().chooseFile(request);
     workspace_.makeHomeCurrent();
     if (!chosen) {
         item("language")->value.clear();
@@ -126,7 +125,7 @@ platform::Dialog::Reaction LanguageForm::choose() {
     return Reaction::Stay;
 }
 
-platform::Dialog::Reaction LanguageForm::ok() {
+ui::Dialog::Reaction LanguageForm::ok() {
     store::KeyedFile& languages = workspace_.languages();
     store::FileUse use(languages);
     languages.clear();

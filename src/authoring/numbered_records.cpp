@@ -1,7 +1,7 @@
 #include "authoring/numbered_records.h"
 
 #include "authoring/record_saving.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 #include "store/messages.h"
 #include "store/project_layouts.h"
 #include "store/referential.h"
@@ -11,18 +11,17 @@
 namespace vorn::authoring {
 
 namespace messages = store::messages;
-using platform::Answer;
-using platform::ui;
 using store::Error;
+using ui::Answer;
 
 namespace {
 
 constexpr int kAddAttempts = 3;
 constexpr std::size_t kNumberDigits = 3;
 
-platform::Message autoIncrementError(const std::string& error) {
+ui::Message autoIncrementError(const std::string& error) {
     return {"Auto Increment Error", "Attempts to automatically number this record have failed.  Error: " + error,
-            platform::Buttons::RetryCancel, platform::Icon::Question, Answer::Retry};
+            ui::Buttons::RetryCancel, ui::Icon::Question, Answer::Retry};
 }
 
 Error addAfterLast(store::KeyedFile& file, int key, int numberField, std::int64_t& number) {
@@ -56,7 +55,7 @@ std::optional<std::int64_t> addNextNumbered(store::KeyedFile& file, int key, int
             error = addAfterLast(file, key, numberField, number);
             if (error == Error::None) return number;
         }
-        if (ui().message(autoIncrementError(store::describe(error))) != Answer::Retry) return std::nullopt;
+        if (ui::host().message(autoIncrementError(store::describe(error))) != Answer::Retry) return std::nullopt;
     }
 }
 
@@ -70,8 +69,8 @@ bool deleteNumbered(Workspace& workspace, const NumberedKind& kind) {
             case store::DeleteResult::Referenced: return false;
             case store::DeleteResult::Failed: break;
         }
-        ui().message(messages::deleteOperationError(store::describe(error), file.label()));
-        if (ui().message(messages::recordUpdateErrorDeleting()) != Answer::Yes) return false;
+        ui::host().message(messages::deleteOperationError(store::describe(error), file.label()));
+        if (ui::host().message(messages::recordUpdateErrorDeleting()) != Answer::Yes) return false;
     }
 }
 
@@ -83,12 +82,12 @@ NumberedForm::NumberedForm(Workspace& workspace, const NumberedKind& kind, Mode 
       mode_(mode) {
     store::KeyedFile& file = records();
     setPage(std::string(kind.formTab));
-    add(platform::labelItem("group", std::string(kind.group)));
-    addField(platform::editItem("number", std::string(kind.numberLabel), {}, kNumberDigits), kind.numberField).tip =
+    add(ui::labelItem("group", std::string(kind.group)));
+    addField(ui::editItem("number", std::string(kind.numberLabel), {}, kNumberDigits), kind.numberField).tip =
         std::string(kind.numberTip);
-    addField(platform::editItem("text", std::string(kind.textLabel), {}, kind.textWidth), kind.textField);
-    add(platform::defaultButtonItem("ok", "&OK"));
-    add(platform::cancelButtonItem("cancel", "&Cancel"));
+    addField(ui::editItem("text", std::string(kind.textLabel), {}, kind.textWidth), kind.textField);
+    add(ui::defaultButtonItem("ok", "&OK"));
+    add(ui::cancelButtonItem("cancel", "&Cancel"));
     addHelpButton("help", "&Help", std::string(kind.formHelp));
     load(file.record());
     oldNumber_ = file.record().number(kind.numberField);
@@ -107,13 +106,13 @@ bool NumberedForm::onSet(DialogItem& changed) {
     return true;
 }
 
-platform::Dialog::Reaction NumberedForm::onPress(const DialogItem& button) {
+ui::Dialog::Reaction NumberedForm::onPress(const DialogItem& button) {
     if (button.key == "ok") return ok();
     if (button.key == "cancel") return cancel();
     return Reaction::Stay;
 }
 
-platform::Dialog::Reaction NumberedForm::ok() {
+ui::Dialog::Reaction NumberedForm::ok() {
     store::KeyedFile& file = records();
     store(file.record());
     switch (putBackCascading()) {
@@ -137,18 +136,18 @@ SaveOutcome NumberedForm::putBackCascading() {
         switch (error) {
             case Error::None: return SaveOutcome::Saved;
             case Error::ChangedByAnotherStation:
-                ui().message(messages::recordWasNotUpdated());
+                ui::host().message(messages::recordWasNotUpdated());
                 file.reget(file.position(kind_.key));
                 load(file.record());
                 oldNumber_ = file.record().number(kind_.numberField);
                 return SaveOutcome::Stay;
             case Error::DuplicateKey:
-                ui().message(messages::duplicateKeyError(kind_.duplicateKeyName));
+                ui::host().message(messages::duplicateKeyError(kind_.duplicateKeyName));
                 return SaveOutcome::Stay;
             default: break;
         }
-        ui().message(messages::updateOperationError(store::describe(error), file.label()));
-        switch (ui().message(messages::recordUpdateErrorChanging())) {
+        ui::host().message(messages::updateOperationError(store::describe(error), file.label()));
+        switch (ui::host().message(messages::recordUpdateErrorChanging())) {
             case Answer::Yes: continue;
             case Answer::No: return SaveOutcome::Failed;
             default: return SaveOutcome::Stay;
@@ -156,7 +155,7 @@ SaveOutcome NumberedForm::putBackCascading() {
     }
 }
 
-platform::Dialog::Reaction NumberedForm::cancel() {
+ui::Dialog::Reaction NumberedForm::cancel() {
     Reaction reaction = closeAsking([this] { return ok(); });
     if (reaction == Reaction::Close && !saved_) abandon();
     return reaction;
@@ -175,20 +174,20 @@ NumberedList::NumberedList(Workspace& workspace, const NumberedKind& kind, bool 
       workspace_(workspace),
       kind_(kind),
       use_((workspace.*kind.file)()) {
-    add(platform::buttonItem("add", "&Add"));
-    addRecordButton(platform::buttonItem("change", "&Change"));
-    addRecordButton(platform::buttonItem("delete", "&Delete"));
+    add(ui::buttonItem("add", "&Add"));
+    addRecordButton(ui::buttonItem("change", "&Change"));
+    addRecordButton(ui::buttonItem("delete", "&Delete"));
     if (selectMode) {
-        addRecordButton(platform::defaultButtonItem("select", "&Select"));
+        addRecordButton(ui::defaultButtonItem("select", "&Select"));
     } else {
-        add(platform::buttonItem("select", "&Select")).enabled = false;
+        add(ui::buttonItem("select", "&Select")).enabled = false;
     }
     addHelpButton("help", "&Help", std::string(kind.listHelp));
-    add(platform::cancelButtonItem("main", "&Main menu"));
+    add(ui::cancelButtonItem("main", "&Main menu"));
     refresh();
 }
 
-platform::Dialog::Reaction NumberedList::onPress(const DialogItem& button) {
+ui::Dialog::Reaction NumberedList::onPress(const DialogItem& button) {
     if (button.key == "list") return selectMode() ? select() : change();  // a row double-clicked
     if (button.key == "add") return add();
     if (button.key == "change") return change();
@@ -198,25 +197,25 @@ platform::Dialog::Reaction NumberedList::onPress(const DialogItem& button) {
     return Reaction::Stay;
 }
 
-platform::Dialog::Reaction NumberedList::add() {
+ui::Dialog::Reaction NumberedList::add() {
     if (addNextNumbered(file(), kind_.key, kind_.numberField)) runForm(NumberedForm::Mode::Add);
     refresh();
     return Reaction::Stay;
 }
 
-platform::Dialog::Reaction NumberedList::change() {
+ui::Dialog::Reaction NumberedList::change() {
     if (readHighlighted()) runForm(NumberedForm::Mode::Change);
     refresh();
     return Reaction::Stay;
 }
 
-platform::Dialog::Reaction NumberedList::remove() {
+ui::Dialog::Reaction NumberedList::remove() {
     if (readHighlighted()) deleteNumbered(workspace_, kind_);
     refresh();
     return Reaction::Stay;
 }
 
-platform::Dialog::Reaction NumberedList::select() {
+ui::Dialog::Reaction NumberedList::select() {
     if (!selectMode()) return Reaction::Stay;
     return pick();
 }

@@ -4,18 +4,18 @@
 
 namespace vorn::authoring {
 
-using platform::DialogItem;
+using ui::DialogItem;
 
 namespace {
 
 DialogItem shown(std::string key, std::string label, std::string value) {
-    DialogItem item = platform::editItem(std::move(key), std::move(label), std::move(value));
+    DialogItem item = ui::editItem(std::move(key), std::move(label), std::move(value));
     item.enabled = false;
     return item;
 }
 
 DialogItem ticked(std::string key, std::string label, bool on, bool visible) {
-    DialogItem item = platform::checkItem(std::move(key), std::move(label), on);
+    DialogItem item = ui::checkItem(std::move(key), std::move(label), on);
     item.enabled = false;
     item.visible = visible;
     return item;
@@ -26,8 +26,8 @@ DialogItem ticked(std::string key, std::string label, bool on, bool visible) {
 ProjectAbout::ProjectAbout(const CurrentProject& project) : FormModel("About", "About") {
     const bool dos = project.isDos();
     const bool configSys = project.configSys == "1";
-    add(platform::labelItem("product", "VORN2"));
-    add(platform::labelItem("version", "Version 2 For Windows NT and 95"));
+    add(ui::labelItem("product", "VORN2"));
+    add(ui::labelItem("version", "Version 2 For Windows NT and 95"));
     add(shown("project", "Current Project:", project.name));
     add(shown("masterdrive", "Master Disk Drive:", project.masterDrive));
     add(shown("directory", "Default Directory:", project.defaultDirectory));
@@ -48,7 +48,7 @@ ProjectAbout::ProjectAbout(const CurrentProject& project) : FormModel("About", "
     add(ticked("dirpurge", "DIRPURGE.EXE", project.treeDeletion, dos && project.treeDeletion));
     add(ticked("uninstall", "Uninstall", project.uninstall, !dos));
     add(ticked("enhanced", "Enhanced", project.enhanced, !dos && project.enhanced));
-    add(platform::defaultButtonItem("ok", "&OK"));
+    add(ui::defaultButtonItem("ok", "&OK"));
 }
 
 }  // namespace vorn::authoring

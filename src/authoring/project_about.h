@@ -3,11 +3,11 @@
 #pragma once
 
 #include "authoring/current_project.h"
-#include "platform/ui_form.h"
+#include "ui/form_model.h"
 
 namespace vorn::authoring {
 
-class ProjectAbout : public platform::FormModel {
+class ProjectAbout : public ui::FormModel {
 public:
     explicit ProjectAbout(const CurrentProject&);
 };

@@ -19,8 +19,8 @@ bool isOneOf(std::string_view code, std::initializer_list<std::string_view> code
     return false;
 }
 
-platform::Message finding(std::string caption, std::string text) {
-    return {std::move(caption), std::move(text), platform::Buttons::Ok, platform::Icon::Warning, std::nullopt};
+ui::Message finding(std::string caption, std::string text) {
+    return {std::move(caption), std::move(text), ui::Buttons::Ok, ui::Icon::Warning, std::nullopt};
 }
 
 }  // namespace
@@ -39,8 +39,8 @@ void CheckFindings::note(const CurrentProject& project, const store::Record& fil
     longDestinationName |= file.number(msf::LFNSUP) == 1;
 }
 
-std::vector<platform::Message> findingMessages(const CurrentProject& project, const CheckFindings& found) {
-    std::vector<platform::Message> shown;
+std::vector<ui::Message> findingMessages(const CurrentProject& project, const CheckFindings& found) {
+    std::vector<ui::Message> shown;
     const bool dos = project.isDos();
     if (!dos && found.enhancedNeeded)
         shown.push_back(finding("Installer Mismatch Error",
@@ -78,8 +78,8 @@ bool checkProject(Workspace& workspace) {
             return true;
         });
     }
-    const std::vector<platform::Message> shown = findingMessages(workspace.project(), found);
-    for (const platform::Message& message : shown) platform::ui().message(message);
+    const std::vector<ui::Message> shown = findingMessages(workspace.project(), found);
+    for (const ui::Message& message : shown) ui::host().message(message);
     return shown.empty();
 }
 

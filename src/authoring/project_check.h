@@ -4,7 +4,7 @@
 
 #include "authoring/current_project.h"
 #include "authoring/workspace.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 #include "store/record.h"
 
 #include <vector>
@@ -25,7 +25,7 @@ struct CheckFindings {
 };
 
 // The messages the findings give for the project, in the order they are shown.
-std::vector<platform::Message> findingMessages(const CurrentProject&, const CheckFindings&);
+std::vector<ui::Message> findingMessages(const CurrentProject&, const CheckFindings&);
 
 // Runs the check in the "Processing Records" window and then shows its messages. True when
 // the project passed: false after "OOPS!" (no project selected) or any finding.

@@ -3,7 +3,7 @@
 #include "authoring/languages.h"
 #include "authoring/record_saving.h"
 #include "platform/files.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 #include "store/messages.h"
 #include "store/project_layouts.h"
 
@@ -16,7 +16,6 @@
 namespace vorn::authoring {
 
 namespace prj = store::prj;
-using platform::ui;
 
 namespace {
 
@@ -62,9 +61,9 @@ bool validProjectName(std::string_view name) {
 
 bool checkProjectName(std::string_view name) {
     if (validProjectName(name)) return true;
-    platform::message("Invalid Project Name",
-                      "A project name is 1 to 8 letters, digits or the characters _-$!#%&{}~^'()@, "
-                      "as the project's file names are made of it.");
+    ui::message("Invalid Project Name",
+                "A project name is 1 to 8 letters, digits or the characters _-$!#%&{}~^'()@, "
+                "as the project's file names are made of it.");
     return false;
 }
 
@@ -102,7 +101,7 @@ ProjectForm::ProjectForm(Workspace& workspace, ProjectAction action, std::string
 }
 
 void ProjectForm::addItems() {
-    using namespace platform;
+    using namespace ui;
     setPage("Project Choices");
     addField(editItem("name", "Project Name:", {}, 8), prj::PRJNAME).tip = "An 8 letter Name For This Project";
     add(labelItem("targetlabel", "Target OS"));
@@ -186,8 +185,8 @@ void ProjectForm::disableAll() {
 
 bool ProjectForm::confirmReset(std::string_view previous) {
     if (action_ != ProjectAction::Reconfigure || previous == "DOS") return true;
-    return platform::message("Reset?", "Do You Want To Reset All Project Defaults?", platform::Buttons::YesNo,
-                             platform::Icon::Question, platform::Answer::No) == platform::Answer::Yes;
+    return ui::message("Reset?", "Do You Want To Reset All Project Defaults?", ui::Buttons::YesNo, ui::Icon::Question,
+                       ui::Answer::No) == ui::Answer::Yes;
 }
 
 bool ProjectForm::onSet(DialogItem& changed) {
@@ -219,7 +218,7 @@ bool ProjectForm::languageKnown() { return languageExists(workspace_, value("lan
 void ProjectForm::onLanguageLeft() {
     if (languageKnown()) return;
     LanguageList list(workspace_, true);
-    ui().run(list);
+    ui::host().run(list);
     if (list.picked()) item("language")->value = std::string(workspace_.languages().record().text(store::tgt::TLANG));
 }
 
@@ -238,18 +237,18 @@ bool ProjectForm::offers(std::string_view key) const {
     return control && control->visible && control->enabled;
 }
 
-platform::Dialog::Reaction ProjectForm::onPress(const DialogItem& button) {
+ui::Dialog::Reaction ProjectForm::onPress(const DialogItem& button) {
     if (button.key == "ok") return ok();
     if (button.key == "cancel") return cancel();
     return FormModel::onPress(button);
 }
 
-platform::Dialog::Reaction ProjectForm::ok() {
+ui::Dialog::Reaction ProjectForm::ok() {
     workspace_.removeScripts();
     if (action_ != ProjectAction::Delete) {
         if (action_ != ProjectAction::Reconfigure && !checkProjectName(value("name"))) return Reaction::Stay;
         if (!languageKnown()) {
-            ui().message(store::messages::fieldContentsError("prj:Tlang", "TGTLANGS"));
+            ui::host().message(store::messages::fieldContentsError("prj:Tlang", "TGTLANGS"));
             return Reaction::Stay;
         }
     }
@@ -292,12 +291,12 @@ void ProjectForm::afterSave() {
         case ProjectAction::Copy:
             workspace_.makeCurrent(record);
             copyProjectFiles(sourceProject_, name);
-            platform::message(name, "Has Been Created And Is Now The Current Project");
+            ui::message(name, "Has Been Created And Is Now The Current Project");
             break;
         case ProjectAction::Delete:
             workspace_.clearProject();
             removeProjectFiles(name);
-            platform::message("Delete Project", "Operation Completed");
+            ui::message("Delete Project", "Operation Completed");
             break;
     }
 }
@@ -315,7 +314,7 @@ void ProjectForm::removeProjectFiles(std::string_view name) const {
     store::KeyedFile(store::multsetpLayout(), workspace_.targetPathPath(name)).remove();
 }
 
-platform::Dialog::Reaction ProjectForm::cancel() {
+ui::Dialog::Reaction ProjectForm::cancel() {
     if (action_ == ProjectAction::Copy) workspace_.clearProject();
     return Reaction::Close;
 }
@@ -337,11 +336,11 @@ int copyProjectFile(const fs::path& from, const fs::path& to) {
 }
 
 CopyProjectDialog::CopyProjectDialog() : FormModel("Copy Project To", "Copy Project To") {
-    add(platform::labelItem("group", "Copy To"));
-    add(platform::editItem("name", "Name For New Project:", {}, 8)).tip = "Name Of The New Derived Project";
-    add(platform::defaultButtonItem("ok", "OK"));
+    add(ui::labelItem("group", "Copy To"));
+    add(ui::editItem("name", "Name For New Project:", {}, 8)).tip = "Name Of The New Derived Project";
+    add(ui::defaultButtonItem("ok", "OK"));
     addHelpButton("help", "&Help", "Copy Project To");
-    add(platform::cancelButtonItem("cancel", "Cancel"));
+    add(ui::cancelButtonItem("cancel", "Cancel"));
 }
 
 std::string CopyProjectDialog::newName() const {

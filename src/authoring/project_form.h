@@ -95,7 +95,7 @@ private:
 int copyProjectFile(const fs::path& from, const fs::path& to);
 
 // The Copy Project To dialog: the name of the derived project.
-class CopyProjectDialog : public platform::FormModel {
+class CopyProjectDialog : public ui::FormModel {
 public:
     CopyProjectDialog();
     bool accepted() const { return pressed() == "ok"; }

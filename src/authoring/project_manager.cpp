@@ -2,13 +2,12 @@
 
 #include "authoring/project_form.h"
 #include "authoring/projects.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 #include "store/project_layouts.h"
 
 namespace vorn::authoring {
 
 namespace prj = store::prj;
-using platform::ui;
 
 ProjectManager::ProjectManager(Workspace& workspace)
     : BrowseList(
@@ -17,12 +16,12 @@ ProjectManager::ProjectManager(Workspace& workspace)
           prj::PRJNAME, false),
       workspace_(workspace),
       projects_(workspace.projects()) {
-    add(platform::buttonItem("new", "&New"));
-    addRecordButton(platform::defaultButtonItem("select", "&Select"));
-    addRecordButton(platform::buttonItem("reconfigure", "&Reconfigure"));
-    addRecordButton(platform::buttonItem("copy", "Copy"));
-    addRecordButton(platform::buttonItem("delete", "&Delete"));
-    add(platform::cancelButtonItem("close", "&Main menu"));
+    add(ui::buttonItem("new", "&New"));
+    addRecordButton(ui::defaultButtonItem("select", "&Select"));
+    addRecordButton(ui::buttonItem("reconfigure", "&Reconfigure"));
+    addRecordButton(ui::buttonItem("copy", "Copy"));
+    addRecordButton(ui::buttonItem("delete", "&Delete"));
+    add(ui::cancelButtonItem("close", "&Main menu"));
     addHelpButton("help", "&Help", "Project Manager");
     setActions({.insert = "new",
                 .remove = "delete",
@@ -31,7 +30,7 @@ ProjectManager::ProjectManager(Workspace& workspace)
     refresh();
 }
 
-platform::Dialog::Reaction ProjectManager::onPress(const DialogItem& button) {
+ui::Dialog::Reaction ProjectManager::onPress(const DialogItem& button) {
     if (button.key == "new") return newProject();
     if (button.key == "select") return select();
     // A double-click changes the record.
@@ -41,34 +40,34 @@ platform::Dialog::Reaction ProjectManager::onPress(const DialogItem& button) {
     return BrowseList::onPress(button);
 }
 
-platform::Dialog::Reaction ProjectManager::newProject() {
+ui::Dialog::Reaction ProjectManager::newProject() {
     ProjectForm form(workspace_, ProjectAction::New);
-    ui().run(form);
+    ui::host().run(form);
     refresh();
     return Reaction::Stay;
 }
 
-platform::Dialog::Reaction ProjectManager::select() {
+ui::Dialog::Reaction ProjectManager::select() {
     if (!readHighlighted()) return Reaction::Stay;
     selectProjectRecord(workspace_, file().record());
     return Reaction::Close;
 }
 
-platform::Dialog::Reaction ProjectManager::openOnHighlighted(ProjectAction action) {
+ui::Dialog::Reaction ProjectManager::openOnHighlighted(ProjectAction action) {
     if (!readHighlighted()) return Reaction::Stay;
     ProjectForm form(workspace_, action);
-    ui().run(form);
+    ui::host().run(form);
     refresh();
     return Reaction::Stay;
 }
 
-platform::Dialog::Reaction ProjectManager::reconfigure() { return openOnHighlighted(ProjectAction::Reconfigure); }
+ui::Dialog::Reaction ProjectManager::reconfigure() { return openOnHighlighted(ProjectAction::Reconfigure); }
 
-platform::Dialog::Reaction ProjectManager::remove() { return openOnHighlighted(ProjectAction::Delete); }
+ui::Dialog::Reaction ProjectManager::remove() { return openOnHighlighted(ProjectAction::Delete); }
 
-platform::Dialog::Reaction ProjectManager::copy() {
+ui::Dialog::Reaction ProjectManager::copy() {
     CopyProjectDialog dialog;
-    ui().run(dialog);
+    ui::host().run(dialog);
     if (!readHighlighted()) return Reaction::Stay;
     workspace_.makeCurrent(file().record());
     if (!dialog.accepted()) {
@@ -76,7 +75,7 @@ platform::Dialog::Reaction ProjectManager::copy() {
         return Reaction::Stay;
     }
     ProjectForm form(workspace_, ProjectAction::Copy, dialog.newName());
-    ui().run(form);
+    ui::host().run(form);
     refresh();
     return Reaction::Stay;
 }

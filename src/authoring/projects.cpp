@@ -1,6 +1,6 @@
 #include "authoring/projects.h"
 
-#include "platform/ui.h"
+#include "ui/ui.h"
 #include "store/messages.h"
 #include "store/opening.h"
 #include "store/project_layouts.h"
@@ -12,7 +12,7 @@ namespace prj = store::prj;
 void selectProjectRecord(Workspace& workspace, const store::Record& project) {
     workspace.makeCurrent(project);
     workspace.removeScripts();
-    platform::message(workspace.project().name, "Has Been Selected As The Current Project");
+    ui::message(workspace.project().name, "Has Been Selected As The Current Project");
 }
 
 bool findProject(Workspace& workspace, std::string_view name) {
@@ -21,7 +21,7 @@ bool findProject(Workspace& workspace, std::string_view name) {
     projects.record().setText(prj::PRJNAME, name);
     store::Error error = projects.get(prj::UNIQPRJ);
     if (error != store::Error::None) {
-        platform::ui().message(store::messages::recordRetrievalError(store::describe(error), projects.label()));
+        ui::host().message(store::messages::recordRetrievalError(store::describe(error), projects.label()));
         return false;
     }
     return true;

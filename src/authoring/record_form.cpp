@@ -116,7 +116,7 @@ std::vector<std::string> RecordForm::snapshot() const {
     return values;
 }
 
-platform::Answer RecordForm::askUpdateCancelled() { return platform::ui().message(store::messages::updateCancelled()); }
+ui::Answer RecordForm::askUpdateCancelled() { return ui::host().message(store::messages::updateCancelled()); }
 
 bool RecordForm::changed() const { return snapshot() != loaded_; }
 

@@ -3,7 +3,7 @@
 // the test for changes that the "Update Cancelled" question needs.
 #pragma once
 
-#include "platform/ui_form.h"
+#include "ui/form_model.h"
 #include "store/record.h"
 
 #include <map>
@@ -13,9 +13,9 @@
 
 namespace vorn::authoring {
 
-using platform::DialogItem;
+using ui::DialogItem;
 
-class RecordForm : public platform::FormModel {
+class RecordForm : public ui::FormModel {
 public:
     // Copies every bound field of the record into its control and remembers the values.
     void load(const store::Record&);
@@ -50,8 +50,8 @@ protected:
     Reaction closeAsking(Save save) {
         if (!changed()) return Reaction::Close;
         switch (askUpdateCancelled()) {
-            case platform::Answer::Yes: return save();
-            case platform::Answer::No: return Reaction::Close;
+            case ui::Answer::Yes: return save();
+            case ui::Answer::No: return Reaction::Close;
             default: return Reaction::Stay;
         }
     }
@@ -65,7 +65,7 @@ private:
         bool radio;
     };
     std::vector<std::string> snapshot() const;
-    static platform::Answer askUpdateCancelled();
+    static ui::Answer askUpdateCancelled();
 
     const store::FileLayout* layout_;
     std::vector<Binding> bindings_;

@@ -1,29 +1,28 @@
 #include "authoring/record_saving.h"
 
-#include "platform/ui.h"
+#include "ui/ui.h"
 #include "store/messages.h"
 #include "store/transaction.h"
 
 namespace vorn::authoring {
 
 namespace messages = store::messages;
-using platform::Answer;
-using platform::ui;
 using store::Error;
+using ui::Answer;
 
 SaveOutcome addRecord(store::KeyedFile& file) {
     Error error = file.duplicateCheck();
     if (error == Error::DuplicateKey) {
-        ui().message(messages::duplicateKeyError(file.duplicateKeyName()));
+        ui::host().message(messages::duplicateKeyError(file.duplicateKeyName()));
         return SaveOutcome::Stay;
     }
     if (error == Error::None) error = file.add();
     if (error == Error::DuplicateKey) {
-        ui().message(messages::duplicateKeyError(file.duplicateKeyName()));
+        ui::host().message(messages::duplicateKeyError(file.duplicateKeyName()));
         return SaveOutcome::Stay;
     }
     if (error != Error::None) {
-        ui().message(messages::recordInsertError(store::describe(error)));
+        ui::host().message(messages::recordInsertError(store::describe(error)));
         return SaveOutcome::Stay;
     }
     return SaveOutcome::Saved;
@@ -34,7 +33,7 @@ SaveOutcome putBackRecord(store::KeyedFile& file, bool redisplay) {
         store::Transaction transaction;
         Error error = transaction.begin({&file});
         if (error != Error::None) {
-            ui().message(messages::transactionFramingError(store::describe(error), "Update", file.label()));
+            ui::host().message(messages::transactionFramingError(store::describe(error), "Update", file.label()));
             return SaveOutcome::Failed;
         }
         error = file.putBack();
@@ -42,16 +41,16 @@ SaveOutcome putBackRecord(store::KeyedFile& file, bool redisplay) {
         if (error == Error::None) return SaveOutcome::Saved;
         transaction.rollback();
         if (error == Error::ChangedByAnotherStation) {
-            ui().message(redisplay ? messages::recordWasNotUpdated() : messages::changedByAnotherStation());
+            ui::host().message(redisplay ? messages::recordWasNotUpdated() : messages::changedByAnotherStation());
             file.reget(file.position(0));
             return SaveOutcome::Stay;
         }
         if (error == Error::DuplicateKey) {
-            ui().message(messages::duplicateKeyError(file.duplicateKeyName()));
+            ui::host().message(messages::duplicateKeyError(file.duplicateKeyName()));
             return SaveOutcome::Stay;
         }
-        ui().message(messages::updateOperationError(store::describe(error), file.label()));
-        switch (ui().message(messages::recordUpdateErrorChanging())) {
+        ui::host().message(messages::updateOperationError(store::describe(error), file.label()));
+        switch (ui::host().message(messages::recordUpdateErrorChanging())) {
             case Answer::Yes: continue;
             case Answer::No: return SaveOutcome::Failed;
             default: return SaveOutcome::Stay;
@@ -64,15 +63,15 @@ bool deleteRecord(store::KeyedFile& file) {
         store::Transaction transaction;
         Error error = transaction.begin({&file});
         if (error != Error::None) {
-            ui().message(messages::transactionFramingError(store::describe(error), "Delete", file.label()));
+            ui::host().message(messages::transactionFramingError(store::describe(error), "Delete", file.label()));
             return false;
         }
         error = file.erase();
         if (error == Error::None) error = transaction.commit();
         if (error == Error::None) return true;
         transaction.rollback();
-        ui().message(messages::deleteOperationError(store::describe(error), file.label()));
-        if (ui().message(messages::recordUpdateErrorDeleting()) != Answer::Yes) return false;
+        ui::host().message(messages::deleteOperationError(store::describe(error), file.label()));
+        if (ui::host().message(messages::recordUpdateErrorDeleting()) != Answer::Yes) return false;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "authoring/record_walk.h"
 
-#include "platform/ui.h"
-#include "platform/ui_form.h"
+#include "ui/ui.h"
+#include "ui/form_model.h"
 #include "store/messages.h"
 #include "store/project_layouts.h"
 
@@ -25,7 +25,7 @@ void RecordWalk::readNext() {
     }
     ended_ = true;
     if (error != Error::RecordNotFound)
-        platform::ui().message(store::messages::recordRetrievalError(store::describe(error), file_.label()));
+        ui::host().message(store::messages::recordRetrievalError(store::describe(error), file_.label()));
 }
 
 bool RecordWalk::tick() {
@@ -46,12 +46,11 @@ std::string RecordWalk::percentLine() const {
 }
 
 void runRecordWalk(store::KeyedFile& file, std::string_view description, RecordWalk::Work work) {
-    platform::ProgressRequest request;
+    ui::ProgressRequest request;
     request.id = "Processing Records";
     request.title = "Processing Records";
-    request.items = {platform::labelItem("description", std::string(description)),
-                     platform::labelItem("percent", "0% Completed")};
-    std::unique_ptr<platform::Progress> progress = platform::ui().progress(std::move(request));
+    request.items = {ui::labelItem("description", std::string(description)), ui::labelItem("percent", "0% Completed")};
+    std::unique_ptr<ui::Progress> progress = ui::host().progress(std::move(request));
     RecordWalk walk(file, std::move(work));
     std::string shown = "0% Completed";
     while (!walk.ended() && !progress->pump()) {

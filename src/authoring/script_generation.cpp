@@ -2,7 +2,7 @@
 
 #include "authoring/workspace.h"
 #include "platform/files.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 #include "store/line_file.h"
 #include "store/messages.h"
 #include "store/opening.h"
@@ -111,14 +111,14 @@ bool withinReaderLimits(const ScriptFile& script) {
     if (!error || (!script.sectioned && error.line == 0)) return true;
     const std::string name(script.name);
     if (error.line == 0) {
-        platform::message(
-            "OOPS!", name + " would be longer than the 20,480 bytes its reader takes in.  " + "No script was written.");
+        ui::message("OOPS!",
+                    name + " would be longer than the 20,480 bytes its reader takes in.  " + "No script was written.");
     } else {
-        platform::message("OOPS!", name + " line " + std::to_string(error.line) +
-                                       " would be longer than the 99 characters its reader takes:\n" +
-                                       lineAt(script.text, error.line) +
-                                       "\nMap a drive letter to a long folder to shorten the paths.  " +
-                                       "No script was written.");
+        ui::message("OOPS!", name + " line " + std::to_string(error.line) +
+                                 " would be longer than the 99 characters its reader takes:\n" +
+                                 lineAt(script.text, error.line) +
+                                 "\nMap a drive letter to a long folder to shorten the paths.  " +
+                                 "No script was written.");
     }
     return false;
 }
@@ -131,7 +131,7 @@ std::optional<fs::path> writeBeside(Workspace& workspace, const ScriptFile& scri
     std::error_code ec;
     auto temporary = platform::TempFile::create(workspace.home(), std::string(script.name), ec);
     if (!temporary) {
-        platform::ui().message(store::messages::fileAccessError(shownName, store::describe(store::Error::DiskError)));
+        ui::host().message(store::messages::fileAccessError(shownName, store::describe(store::Error::DiskError)));
         return std::nullopt;
     }
     temporary->close();
@@ -145,7 +145,7 @@ std::optional<fs::path> writeBeside(Workspace& workspace, const ScriptFile& scri
     lines.close();
     if (error != store::Error::None) {
         temporary->remove();
-        platform::ui().message(store::messages::fileAccessError(shownName, store::describe(error)));
+        ui::host().message(store::messages::fileAccessError(shownName, store::describe(error)));
         return std::nullopt;
     }
     return temporary->path();
@@ -293,7 +293,7 @@ bool writeScripts(Workspace& workspace, const std::vector<ScriptFile>& scriptFil
         fs::rename(temporary, final, ec);
         if (ec) {
             discard();
-            platform::ui().message(
+            ui::host().message(
                 store::messages::fileAccessError(homeFileName(workspace.homeDos(), final.filename().string()),
                                                  store::describe(store::Error::DiskError)));
             return false;
@@ -305,7 +305,7 @@ bool writeScripts(Workspace& workspace, const std::vector<ScriptFile>& scriptFil
 GenerateScriptsForm::GenerateScriptsForm(const CurrentProject& project, const Statistics& statistics)
     : FormModel("Generate Scripts", "Generate Scripts") {
     auto shown = [this](std::string label, std::string value) {
-        platform::DialogItem& item = add(platform::editItem(label, label, std::move(value)));
+        ui::DialogItem& item = add(ui::editItem(label, label, std::move(value)));
         item.enabled = false;
     };
     shown("Project Name:", project.name);
@@ -318,9 +318,9 @@ GenerateScriptsForm::GenerateScriptsForm(const CurrentProject& project, const St
     shown("Install Drive:", project.installDrive);
     shown("Space Required:", std::to_string(statistics.DiskSpaceKb));
     shown("Master Disk Drive:", project.masterDrive);
-    add(platform::labelItem("Selected Options", "Selected Options"));
+    add(ui::labelItem("Selected Options", "Selected Options"));
     auto option = [this](std::string label, int value) {
-        platform::DialogItem& item = add(platform::checkItem(label, label, value != 0));
+        ui::DialogItem& item = add(ui::checkItem(label, label, value != 0));
         item.enabled = value != 0;
     };
     if (project.isDos()) {
@@ -337,8 +337,8 @@ GenerateScriptsForm::GenerateScriptsForm(const CurrentProject& project, const St
         option("Uninstaller", project.uninstall);
         shown("Uninstaller Text", project.uninstallerText);
     }
-    add(platform::defaultButtonItem("ok", "&OK"));
-    add(platform::cancelButtonItem("cancel", "&Cancel"));
+    add(ui::defaultButtonItem("ok", "&OK"));
+    add(ui::cancelButtonItem("cancel", "&Cancel"));
     addHelpButton("help", "&Help", "Generate Scripts");
 }
 
@@ -349,7 +349,7 @@ BuildOutcome buildScripts(Workspace& workspace) {
     const scripts::GenerationStamp stamp = stampNow();
     const CurrentProject& project = workspace.project();
     GenerateScriptsForm confirmation(project, *statistics);
-    platform::ui().run(confirmation);
+    ui::host().run(confirmation);
     if (!confirmation.confirmed()) return BuildOutcome::Cancelled;
 
     const ProjectRecords records = readProjectRecords(workspace);
@@ -368,7 +368,7 @@ BuildOutcome buildScripts(Workspace& workspace) {
     workspace.builtScriptsProject.clear();
     if (!writeScripts(workspace, scriptFiles)) return BuildOutcome::Failed;
     workspace.builtScriptsProject = project.name;
-    platform::message(project.name, "Installer and Disk Builder Script Generation Complete");
+    ui::message(project.name, "Installer and Disk Builder Script Generation Complete");
     return BuildOutcome::Built;
 }
 

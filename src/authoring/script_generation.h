@@ -5,7 +5,7 @@
 
 #include "authoring/current_project.h"
 #include "authoring/statistics.h"
-#include "platform/ui_form.h"
+#include "ui/form_model.h"
 #include "scripts/diskbuilder_script.h"
 #include "scripts/installer_script.h"
 #include "store/record.h"
@@ -52,7 +52,7 @@ struct ScriptFile {
 bool writeScripts(Workspace&, const std::vector<ScriptFile>&);
 
 // The "Generate Scripts" confirmation: the project as it will be built and its options.
-class GenerateScriptsForm : public platform::FormModel {
+class GenerateScriptsForm : public ui::FormModel {
 public:
     GenerateScriptsForm(const CurrentProject&, const Statistics&);
     bool confirmed() const { return pressed() == "ok"; }

@@ -16,7 +16,6 @@ namespace vorn::authoring {
 
 namespace dos = platform::dos;
 namespace msf = store::msf;
-using platform::ui;
 using store::Error;
 
 namespace {
@@ -58,7 +57,7 @@ AddOutcome addFound(Workspace& workspace, const FoundFile& found) {
     if (error == Error::None) error = file.add();
     if (error == Error::DuplicateKey) return AddOutcome::Duplicate;
     if (error != Error::None) {
-        ui().message(store::messages::recordInsertError(store::describe(error)));
+        ui::host().message(store::messages::recordInsertError(store::describe(error)));
         return AddOutcome::Failed;
     }
     return AddOutcome::Added;
@@ -84,19 +83,19 @@ AddOutcome addSourceFile(Workspace& workspace, std::string_view path) {
     if (entry == entries.end()) return AddOutcome::Missing;
     const auto directory = storedDirectory(hostDirectory);
     if (!directory) {
-        platform::message(kAddFileStatus, kPathTooLong);
+        ui::message(kAddFileStatus, kPathTooLong);
         return AddOutcome::Failed;
     }
     return addFound(workspace, {entry->shortName, *directory, *size, longNameOf(*directory, entry->shortName)});
 }
 
-ImportResult addSourceDirectory(Workspace& workspace, std::string_view directoryText, platform::Progress* progress) {
+ImportResult addSourceDirectory(Workspace& workspace, std::string_view directoryText, ui::Progress* progress) {
     ImportResult result;
     store::FileUse use(workspace.sourceFiles());
     const fs::path hostDirectory = dos::resolve(directoryText);
     const auto directory = storedDirectory(hostDirectory);
     if (!directory) {
-        platform::message(kAddDirectoryStatus, kPathTooLong);
+        ui::message(kAddDirectoryStatus, kPathTooLong);
         result.failed = true;
         return result;
     }
@@ -124,7 +123,7 @@ ImportResult addSourceDirectory(Workspace& workspace, std::string_view directory
     if (transaction.active()) {
         const Error error = transaction.commit();
         if (error != Error::None) {
-            ui().message(store::messages::recordInsertError(store::describe(error)));
+            ui::host().message(store::messages::recordInsertError(store::describe(error)));
             result.added = 0;
             result.failed = true;
         }
@@ -133,11 +132,11 @@ ImportResult addSourceDirectory(Workspace& workspace, std::string_view directory
 }
 
 bool chooseAndAddFile(Workspace& workspace) {
-    platform::FileRequest request;
+    ui::FileRequest request;
     request.title = "Select File To Add";
     request.filter = "Files|*.*";
     request.initialDir = workspace.lastAddDirectory;
-    const auto chosen = ui().chooseFile(request);
+    const auto chosen = ui::host().chooseFile(request);
     std::optional<fs::path> host;
     if (chosen) host = dos::resolve(*chosen);
     workspace.makeHomeCurrent();
@@ -147,34 +146,34 @@ bool chooseAndAddFile(Workspace& workspace) {
 }
 
 AddOutcome addFileShowingProgress(Workspace& workspace, std::string_view path) {
-    platform::ProgressRequest window;
+    ui::ProgressRequest window;
     window.id = window.title = "Adding File";
-    window.items = {platform::labelItem("text", "Getting File Statistics")};
-    auto progress = ui().progress(std::move(window));
+    window.items = {ui::labelItem("text", "Getting File Statistics")};
+    auto progress = ui::host().progress(std::move(window));
     const AddOutcome outcome = addSourceFile(workspace, path);
     progress.reset();
-    if (outcome == AddOutcome::Duplicate) platform::message(kAddFileStatus, kDuplicateFileNotAdded);
+    if (outcome == AddOutcome::Duplicate) ui::message(kAddFileStatus, kDuplicateFileNotAdded);
     return outcome;
 }
 
 bool importDirectory(Workspace& workspace, std::string_view directory) {
-    platform::ProgressRequest window;
+    ui::ProgressRequest window;
     window.id = window.title = "Adding Directory";
-    window.items = {platform::labelItem("prompt", "Files Processed:"), platform::labelItem("count", "0")};
-    auto progress = ui().progress(std::move(window));
+    window.items = {ui::labelItem("prompt", "Files Processed:"), ui::labelItem("count", "0")};
+    auto progress = ui::host().progress(std::move(window));
     const ImportResult result = addSourceDirectory(workspace, directory, progress.get());
     progress.reset();
     if (result.failed) return false;
     if (result.added == 0)
-        platform::message(kAddDirectoryStatus, kNoNewFiles);
+        ui::message(kAddDirectoryStatus, kNoNewFiles);
     else if (result.duplicateMet)
-        platform::message(kAddDirectoryStatus, kNonDuplicatesAdded);
+        ui::message(kAddDirectoryStatus, kNonDuplicatesAdded);
     return true;
 }
 
 bool chooseAndImportDirectory(Workspace& workspace) {
     ImportDirectoryForm form;
-    ui().run(form);
+    ui::host().run(form);
     workspace.makeHomeCurrent();
     return form.accepted() && importDirectory(workspace, form.directory());
 }

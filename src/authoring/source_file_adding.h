@@ -4,7 +4,7 @@
 #pragma once
 
 #include "authoring/workspace.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 #include <string_view>
 
@@ -36,7 +36,7 @@ struct ImportResult {
 
 // Adds every plain file of the directory `directory` (DOS or host form, with or without the
 // trailing backslash), its entries taken from last to first; `progress` shows the count.
-ImportResult addSourceDirectory(Workspace&, std::string_view directory, platform::Progress* progress = nullptr);
+ImportResult addSourceDirectory(Workspace&, std::string_view directory, ui::Progress* progress = nullptr);
 
 // Adds the file at `path` under the "Adding File" window; a duplicate is reported.
 AddOutcome addFileShowingProgress(Workspace&, std::string_view path);

@@ -17,7 +17,7 @@ namespace vorn::authoring {
 namespace msf = store::msf;
 namespace msd = store::msd;
 namespace msp = store::msp;
-using platform::DialogItem;
+using ui::DialogItem;
 
 namespace {
 
@@ -132,19 +132,19 @@ void SourceFileForm::loadRecord(const store::Record& record) {
 }
 
 void SourceFileForm::addItems() {
-    using platform::editItem;
-    using platform::labelItem;
+    using ui::editItem;
+    using ui::labelItem;
     setPage("Project Files");
     addField(editItem("file", "File:", {}, 12), msf::FNAME);
     addField(editItem("disk", "Disk #", {}, 3), msf::FDISK).tip = "Enter 99 For A Selection";
     add(labelItem("diskLabel", ""));
     addField(editItem("destination", "Destination #", {}, 3), msf::FDSET).tip = "Enter 99 For A Selection";
     add(labelItem("destinationName", ""));
-    addField(platform::checkItem("lfn", "Long File Name Option"), msf::LFNSUP);
+    addField(ui::checkItem("lfn", "Long File Name Option"), msf::LFNSUP);
     auto addGroup = [this](std::string group, std::string caption, const auto& choices, int field) {
         add(labelItem(group + ".caption", caption));
         for (const Choice& choice : choices)
-            add(platform::radioItem(radioKey(group, choice.label), std::string(choice.label), group)).tip =
+            add(ui::radioItem(radioKey(group, choice.label), std::string(choice.label), group)).tip =
                 std::string(choice.tip);
         bindRadioGroup(group, field);
     };
@@ -166,9 +166,9 @@ void SourceFileForm::addItems() {
         "Disk Space That Is Required By This File When Unzipped In BYTES";
     addField(editItem("patchName", "Rbz Pat Fin Destination Filename:", {}, 12), msf::NAMETOPATCH).tip =
         "File Name At Destination";
-    add(platform::defaultButtonItem("ok", "&OK"));
+    add(ui::defaultButtonItem("ok", "&OK"));
     addHelpButton("help", "&Help", "Project Files");
-    add(platform::cancelButtonItem("cancel", "&Cancel"));
+    add(ui::cancelButtonItem("cancel", "&Cancel"));
 }
 
 void SourceFileForm::applyOpeningRules() {
@@ -225,7 +225,7 @@ void SourceFileForm::showPatchName(bool visible) {
 }
 
 bool SourceFileForm::refuse(std::string_view caption, std::string_view text, std::string focus) {
-    platform::message(caption, text);
+    ui::message(caption, text);
     focus_ = std::move(focus);
     refused_ = true;
     return true;
@@ -337,11 +337,11 @@ bool SourceFileForm::lookUp(bool disk, std::string_view typed) {
         bool picked = false;
         if (disk) {
             DisketteList list(workspace_, true);
-            platform::ui().run(list);
+            ui::host().run(list);
             picked = list.picked();
         } else {
             TargetPathList list(workspace_, true);
-            platform::ui().run(list);
+            ui::host().run(list);
             picked = list.picked();
         }
         if (!picked) {
@@ -407,7 +407,7 @@ bool SourceFileForm::numbersFoundInTheirFiles() {
         const std::int64_t number = numberOf(value(check.key));
         if (number == 0 || numberedText(check.file, check.fileKey, check.numberField, number, check.textField))
             continue;
-        platform::ui().message(
+        ui::host().message(
             store::messages::fieldContentsError(store::multsetfLayout().fields[check.field].name, check.file.label()));
         focus_ = check.key;
         return false;
@@ -415,12 +415,12 @@ bool SourceFileForm::numbersFoundInTheirFiles() {
     return true;
 }
 
-platform::Dialog::Reaction SourceFileForm::ok() {
+ui::Dialog::Reaction SourceFileForm::ok() {
     focus_.clear();
     if (!longFileNames() && withoutTrailingBlanks(value("diskName")).size() > 12) {
-        platform::message("Error!",
-                          "The Name Of The Source File On Diskette Is A Long File Name - You Have Not Selected Long "
-                          "File Name Support. Type In A New Name Or Select Long File Name Support!");
+        ui::message("Error!",
+                    "The Name Of The Source File On Diskette Is A Long File Name - You Have Not Selected Long "
+                    "File Name Support. Type In A New Name Or Select Long File Name Support!");
         focus_ = "diskName";
         return Reaction::Stay;
     }
@@ -445,11 +445,11 @@ platform::Dialog::Reaction SourceFileForm::ok() {
     return Reaction::Stay;
 }
 
-platform::Dialog::Reaction SourceFileForm::cancel() {
+ui::Dialog::Reaction SourceFileForm::cancel() {
     return closeAsking([this] { return ok(); });
 }
 
-platform::Dialog::Reaction SourceFileForm::onPress(const DialogItem& button) {
+ui::Dialog::Reaction SourceFileForm::onPress(const DialogItem& button) {
     if (button.key == "ok") return ok();
     if (button.key == "cancel") return cancel();
     return RecordForm::onPress(button);
@@ -457,7 +457,7 @@ platform::Dialog::Reaction SourceFileForm::onPress(const DialogItem& button) {
 
 bool editSourceFile(Workspace& workspace, SourceFileForm::Mode mode) {
     SourceFileForm form(workspace, mode);
-    platform::ui().run(form);
+    ui::host().run(form);
     return form.saved();
 }
 

@@ -5,7 +5,7 @@
 namespace vorn::authoring {
 
 namespace dos = platform::dos;
-using platform::DialogItem;
+using ui::DialogItem;
 
 namespace {
 
@@ -15,32 +15,32 @@ constexpr int kDirectoryWidth = 260;
 }  // namespace
 
 ImportDirectoryForm::ImportDirectoryForm() : FormModel("Select Directory For Import", "Select Directory For Import") {
-    add(platform::editItem("directory", "Directory", {}, kDirectoryWidth));
-    add(platform::buttonItem("browse", "..."));
-    add(platform::labelItem("hint", "Use The ... Button For Selection"));
-    add(platform::defaultButtonItem("ok", "&OK"));
-    add(platform::cancelButtonItem("cancel", "&Cancel"));
+    add(ui::editItem("directory", "Directory", {}, kDirectoryWidth));
+    add(ui::buttonItem("browse", "..."));
+    add(ui::labelItem("hint", "Use The ... Button For Selection"));
+    add(ui::defaultButtonItem("ok", "&OK"));
+    add(ui::cancelButtonItem("cancel", "&Cancel"));
 }
 
 void ImportDirectoryForm::browse() {
-    platform::FileRequest request;
-    request.kind = platform::FileRequest::Kind::Directory;
+    ui::FileRequest request;
+    request.kind = ui::FileRequest::Kind::Directory;
     request.title = "Select Directory For Import";
     request.initialDir = value("directory");
-    const auto chosen = platform::ui().chooseFile(request);
+    const auto chosen = ui::host().chooseFile(request);
     if (!chosen) return;
     std::string directory = dos::toDos(dos::resolve(*chosen));
     if (directory.empty() || directory.back() != '\\') directory += '\\';
     set("directory", directory);
 }
 
-platform::Dialog::Reaction ImportDirectoryForm::ok() {
+ui::Dialog::Reaction ImportDirectoryForm::ok() {
     if (!value("directory").empty()) return Reaction::Close;
-    platform::message("Select A Directory To Import", "Select A Directory With The ... Button OR Select Cancel");
+    ui::message("Select A Directory To Import", "Select A Directory With The ... Button OR Select Cancel");
     return Reaction::Stay;
 }
 
-platform::Dialog::Reaction ImportDirectoryForm::onPress(const DialogItem& button) {
+ui::Dialog::Reaction ImportDirectoryForm::onPress(const DialogItem& button) {
     if (button.key == "browse") {
         browse();
         return Reaction::Stay;

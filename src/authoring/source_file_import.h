@@ -2,13 +2,13 @@
 // the "..." button.
 #pragma once
 
-#include "platform/ui_form.h"
+#include "ui/form_model.h"
 
 #include <string>
 
 namespace vorn::authoring {
 
-class ImportDirectoryForm : public platform::FormModel {
+class ImportDirectoryForm : public ui::FormModel {
 public:
     ImportDirectoryForm();
 
@@ -22,7 +22,7 @@ public:
     bool accepted() const { return pressed() == "ok"; }
 
 protected:
-    Reaction onPress(const platform::DialogItem&) override;
+    Reaction onPress(const ui::DialogItem&) override;
 };
 
 }  // namespace vorn::authoring

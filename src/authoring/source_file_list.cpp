@@ -10,7 +10,7 @@ namespace vorn::authoring {
 namespace msf = store::msf;
 namespace msd = store::msd;
 namespace msp = store::msp;
-using platform::DialogItem;
+using ui::DialogItem;
 
 namespace {
 
@@ -60,17 +60,16 @@ SourceFileList::SourceFileList(Workspace& workspace)
       sourceFiles_(workspace.sourceFiles()),
       diskettes_(workspace.diskettes()),
       targetPaths_(workspace.targetPaths()) {
-    addRecordButton(platform::buttonItem("change", "&Change"));
-    addRecordButton(platform::buttonItem("delete", "&Delete"));
+    addRecordButton(ui::buttonItem("change", "&Change"));
+    addRecordButton(ui::buttonItem("delete", "&Delete"));
     addHelpButton("help", "&Help", "Project File Changes");
-    add(platform::cancelButtonItem("main", "&Main menu"));
-    add(platform::checkItem("fastFile", "&FastFile", workspace.fastFile));
-    add(platform::buttonItem("addFile", "&Add File"));
-    add(platform::buttonItem("subAdd", "&Sub Add"));
+    add(ui::cancelButtonItem("main", "&Main menu"));
+    add(ui::checkItem("fastFile", "&FastFile", workspace.fastFile));
+    add(ui::buttonItem("addFile", "&Add File"));
+    add(ui::buttonItem("subAdd", "&Sub Add"));
     for (const PanelItem& each : kPanelItems) {
-        if (!each.groupKey.empty())
-            add(platform::labelItem(std::string(each.groupKey), std::string(each.groupCaption)));
-        add(platform::labelItem(std::string(each.key), std::string(each.caption))).captioned = true;
+        if (!each.groupKey.empty()) add(ui::labelItem(std::string(each.groupKey), std::string(each.groupCaption)));
+        add(ui::labelItem(std::string(each.key), std::string(each.caption))).captioned = true;
     }
     item("panel.shellText")->label = std::string(shellTextLabel(workspace.project().targetOs));
     setActions({.insert = "addFile", .remove = "delete", .open = "change", .menu = {"change", "delete"}});
@@ -139,7 +138,7 @@ void SourceFileList::subAdd() {
 
 void SourceFileList::setFastFile(bool on) { set("fastFile", on ? "on" : "off"); }
 
-platform::Dialog::Reaction SourceFileList::onPress(const DialogItem& button) {
+ui::Dialog::Reaction SourceFileList::onPress(const DialogItem& button) {
     if (button.key == "change" || button.key == "list")
         change();
     else if (button.key == "delete")
@@ -166,7 +165,7 @@ bool SourceFileList::onSet(DialogItem& changed) {
 void openSourceFileList(Workspace& workspace) {
     if (!workspace.requireProject()) return;
     SourceFileList list(workspace);
-    platform::ui().run(list);
+    ui::host().run(list);
 }
 
 }  // namespace vorn::authoring

@@ -1,7 +1,7 @@
 #include "authoring/statistics.h"
 
 #include "authoring/workspace.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 #include "store/opening.h"
 #include "store/project_layouts.h"
 
@@ -135,12 +135,12 @@ std::optional<Statistics> gatherStatistics(Workspace& workspace) {
     {
         store::FileUse use(workspace.sourceFiles());
         store::KeyedFile& files = workspace.sourceFiles();
-        platform::ProgressRequest request;
+        ui::ProgressRequest request;
         request.id = "Gathering File Statistics";
         request.title = "Gathering File Statistics";
         request.cancelLabel.clear();
-        request.items.push_back(platform::labelItem("Records Processed:", "Records Processed:"));
-        auto progress = platform::ui().progress(std::move(request));
+        request.items.push_back(ui::labelItem("Records Processed:", "Records Processed:"));
+        auto progress = ui::host().progress(std::move(request));
         std::int64_t processed = 0;
         files.set(msf::BY_FNAME);
         while (files.next() == store::Error::None) {
@@ -151,32 +151,32 @@ std::optional<Statistics> gatherStatistics(Workspace& workspace) {
     const Statistics statistics = tally.result();
     project.DiskSpaceKb = statistics.DiskSpaceKb;
     StatisticsDisplay display(statistics, project);
-    platform::ui().run(display);
+    ui::host().run(display);
     return statistics;
 }
 
 StatisticsDisplay::StatisticsDisplay(const Statistics& statistics, const CurrentProject& project)
     : FormModel("Generated Statistics", "Generated Statistics") {
     auto shown = [this](std::string key, std::string value) {
-        platform::DialogItem& item = add(platform::editItem(std::move(key), "", std::move(value)));
+        ui::DialogItem& item = add(ui::editItem(std::move(key), "", std::move(value)));
         item.label = item.key;
         item.enabled = false;
     };
-    add(platform::labelItem("Statistics", "Statistics"));
+    add(ui::labelItem("Statistics", "Statistics"));
     shown("Total Files in Databank:", count(statistics.recordsProcessed));
     shown("Total Files Selected:", count(statistics.filesSelected));
-    add(platform::labelItem("files note", "Maximum is 300"));
+    add(ui::labelItem("files note", "Maximum is 300"));
     // Items are known by their labels; OS2 shows the count without one.
     const std::string shellLabel = shellItemLabel(project.targetOs);
-    platform::DialogItem& shellItems = add(
-        platform::editItem(shellLabel.empty() ? "Shell Items" : shellLabel, shellLabel, count(statistics.shellItems)));
+    ui::DialogItem& shellItems =
+        add(ui::editItem(shellLabel.empty() ? "Shell Items" : shellLabel, shellLabel, count(statistics.shellItems)));
     shellItems.enabled = false;
-    add(platform::labelItem("shell note", "Maximum is 30"));
+    add(ui::labelItem("shell note", "Maximum is 30"));
     shown("Install Target Space Required:", count(statistics.DiskSpaceKb));
-    add(platform::labelItem("kb", "kb"));
+    add(ui::labelItem("kb", "kb"));
     shown("Project Size:", count(statistics.projectSize));
-    add(platform::labelItem("size note", "For INSTALL.ISC add 5 to 20kb depending on Project Size"));
-    add(platform::defaultButtonItem("ok", "&OK"));
+    add(ui::labelItem("size note", "For INSTALL.ISC add 5 to 20kb depending on Project Size"));
+    add(ui::defaultButtonItem("ok", "&OK"));
     addHelpButton("explanation", "&Explanation", "Generated Statistics");
 }
 

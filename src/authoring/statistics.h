@@ -4,7 +4,7 @@
 #pragma once
 
 #include "authoring/current_project.h"
-#include "platform/ui_form.h"
+#include "ui/form_model.h"
 #include "store/record.h"
 
 #include <cstdint>
@@ -62,7 +62,7 @@ private:
 std::optional<Statistics> gatherStatistics(Workspace&);
 
 // The "Generated Statistics" window.
-class StatisticsDisplay : public platform::FormModel {
+class StatisticsDisplay : public ui::FormModel {
 public:
     StatisticsDisplay(const Statistics&, const CurrentProject&);
 };

@@ -1,6 +1,6 @@
 #include "authoring/target_paths.h"
 
-#include "platform/ui.h"
+#include "ui/ui.h"
 #include "store/project_layouts.h"
 
 namespace vorn::authoring {
@@ -65,13 +65,13 @@ TargetPathList::TargetPathList(Workspace& workspace, bool selectMode)
 
 void TargetPathList::runForm(NumberedForm::Mode mode) {
     TargetPathForm form(workspace(), mode);
-    platform::ui().run(form);
+    ui::host().run(form);
 }
 
 void openTargetPathList(Workspace& workspace) {
     if (!workspace.requireProject()) return;
     TargetPathList list(workspace);
-    platform::ui().run(list);
+    ui::host().run(list);
 }
 
 }  // namespace vorn::authoring

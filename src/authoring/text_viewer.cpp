@@ -2,7 +2,7 @@
 
 #include "platform/ascii_case.h"
 #include "platform/dospath.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 #include "store/line_file.h"
 
 #include <algorithm>
@@ -14,9 +14,9 @@ namespace vorn::authoring {
 
 namespace {
 
-using platform::Answer;
-using platform::Buttons;
-using platform::Icon;
+using ui::Answer;
+using ui::Buttons;
+using ui::Icon;
 
 constexpr std::string_view kLoadErrorCaption = "File Load Error";
 
@@ -35,37 +35,37 @@ std::string percentLine(std::uint64_t bytes, std::uint64_t size) {
     return std::to_string(percent) + "% Completed (" + std::to_string(shown) + ") bytes";
 }
 
-std::unique_ptr<platform::Progress> openLoadingWindow(const std::string& name) {
-    platform::ProgressRequest request;
+std::unique_ptr<ui::Progress> openLoadingWindow(const std::string& name) {
+    ui::ProgressRequest request;
     request.id = "Reading File";
     request.title = "Reading File";
-    request.items = {platform::labelItem("description", "ASCII Text File Viewer"),
-                     platform::labelItem("percentage", "0% Completed")};
-    request.onCancel = [name](platform::Progress& progress) {
-        if (platform::message("Cancel Request", "Are you certain you want to stop loading " + name + "?",
-                              Buttons::OkCancel, Icon::Question) == Answer::Ok)
+    request.items = {ui::labelItem("description", "ASCII Text File Viewer"),
+                     ui::labelItem("percentage", "0% Completed")};
+    request.onCancel = [name](ui::Progress& progress) {
+        if (ui::message("Cancel Request", "Are you certain you want to stop loading " + name + "?", Buttons::OkCancel,
+                        Icon::Question) == Answer::Ok)
             progress.disableCancel();
     };
-    return platform::ui().progress(std::move(request));
+    return ui::host().progress(std::move(request));
 }
 
 void loadError(std::string_view name, store::Error error) {
-    platform::message(kLoadErrorCaption,
-                      "File (" + std::string(name) + ") could not be loaded.  Error: " + store::describe(error) + ".",
-                      Buttons::Ok, Icon::Warning);
+    ui::message(kLoadErrorCaption,
+                "File (" + std::string(name) + ") could not be loaded.  Error: " + store::describe(error) + ".",
+                Buttons::Ok, Icon::Warning);
 }
 
 // Asks whether to go on from the other end; going down, the end was passed.
 bool wrapAround(bool up) {
     if (up)
-        return platform::message("Beginning of File Error",
-                                 "The beginning of the viewed file was encountered.  Do you want to start "
-                                 "again from the end of the file?",
-                                 Buttons::YesNo, Icon::Question) == Answer::Yes;
-    return platform::message("End of File Error",
-                             "The end of the viewed file was encountered.  Do you want to start again "
-                             "from the beginning?",
-                             Buttons::YesNo, Icon::Question) == Answer::Yes;
+        return ui::message("Beginning of File Error",
+                           "The beginning of the viewed file was encountered.  Do you want to start "
+                           "again from the end of the file?",
+                           Buttons::YesNo, Icon::Question) == Answer::Yes;
+    return ui::message("End of File Error",
+                       "The end of the viewed file was encountered.  Do you want to start again "
+                       "from the beginning?",
+                       Buttons::YesNo, Icon::Question) == Answer::Yes;
 }
 
 }  // namespace
@@ -85,14 +85,14 @@ bool lineMatches(std::string_view line, const SearchSettings& settings) {
 // ---- The search window ----
 
 FindDialog::FindDialog(const SearchSettings& settings) : FormModel("Searching Text...", "Searching Text...") {
-    add(platform::editItem("text", "Find What:", settings.text, kSearchTextWidth));
-    add(platform::checkItem("whole", "Match &Whole Word Only", settings.wholeWord));
-    add(platform::checkItem("case", "Match &Case", settings.matchCase));
-    add(platform::labelItem("direction", "Direction"));
-    add(platform::radioItem("up", "Up", "direction", settings.up));
-    add(platform::radioItem("down", "Down", "direction", !settings.up));
-    add(platform::defaultButtonItem("find", "Find"));
-    add(platform::cancelButtonItem("cancel", "Cancel"));
+    add(ui::editItem("text", "Find What:", settings.text, kSearchTextWidth));
+    add(ui::checkItem("whole", "Match &Whole Word Only", settings.wholeWord));
+    add(ui::checkItem("case", "Match &Case", settings.matchCase));
+    add(ui::labelItem("direction", "Direction"));
+    add(ui::radioItem("up", "Up", "direction", settings.up));
+    add(ui::radioItem("down", "Down", "direction", !settings.up));
+    add(ui::defaultButtonItem("find", "Find"));
+    add(ui::cancelButtonItem("cancel", "Cancel"));
     enableFind();
 }
 
@@ -112,15 +112,15 @@ void FindDialog::enableFind() { item("find")->enabled = !clipped(value("text")).
 
 TextViewer::TextViewer(Workspace& workspace)
     : FormModel("View an ASCII File", "View an ASCII File"), workspace_(workspace) {
-    add(platform::labelItem("viewing", "Viewing:"));
-    add(platform::labelItem("file", ""));
-    add(platform::buttonItem("choose", "..."));
-    add(platform::listItem("lines", "", {})).fixedPitch = true;
+    add(ui::labelItem("viewing", "Viewing:"));
+    add(ui::labelItem("file", ""));
+    add(ui::buttonItem("choose", "..."));
+    add(ui::listItem("lines", "", {})).fixedPitch = true;
     addHelpButton("help", "&Help", std::string(kViewerHelpTopic));
-    add(platform::buttonItem("print", "&Print"));
-    add(platform::buttonItem("find", "&Find..."));
-    add(platform::buttonItem("findnext", "Find Next")).enabled = false;
-    add(platform::cancelButtonItem("close", "&Close"));
+    add(ui::buttonItem("print", "&Print"));
+    add(ui::buttonItem("find", "&Find..."));
+    add(ui::buttonItem("findnext", "Find Next")).enabled = false;
+    add(ui::cancelButtonItem("close", "&Close"));
 }
 
 const std::vector<std::string>& TextViewer::lines() const { return item("lines")->entries; }
@@ -128,11 +128,11 @@ const std::vector<std::string>& TextViewer::lines() const { return item("lines")
 bool TextViewer::findNextEnabled() const { return item("findnext")->enabled; }
 
 void TextViewer::onChooseFile() {
-    platform::FileRequest request;
+    ui::FileRequest request;
     request.title = "Choose a File";
     request.filter = "Generated|*.ISC|Text Files|*.TXT|All Files|*.*";
     request.initialDir = workspace_.homeDos();
-    const auto chosen = platform::ui().chooseFile(request);
+    const auto chosen = ui::host().chooseFile(request);
     workspace_.makeHomeCurrent();
     if (chosen) view(*chosen);
 }
@@ -153,7 +153,7 @@ bool TextViewer::load(const fs::path& file) {
     std::string line;
     if (status == store::Error::None) status = in.next(line);
     if (status == store::Error::RecordNotFound) {
-        platform::message(kLoadErrorCaption, "The file you've requested contains no text.", Buttons::Ok, Icon::Warning);
+        ui::message(kLoadErrorCaption, "The file you've requested contains no text.", Buttons::Ok, Icon::Warning);
         return true;
     }
     if (status != store::Error::None) {
@@ -212,7 +212,7 @@ bool TextViewer::onSet(DialogItem& changed) {
 
 void TextViewer::onFind() {
     FindDialog dialog(search_);
-    platform::ui().run(dialog);
+    ui::host().run(dialog);
     item("findnext")->enabled = dialog.confirmed();
     if (!dialog.confirmed()) return;
     search_ = dialog.settings();
@@ -244,11 +244,11 @@ void TextViewer::search() {
     }
 }
 
-platform::Dialog::Reaction TextViewer::onPress(const DialogItem& pressed) {
+ui::Dialog::Reaction TextViewer::onPress(const DialogItem& pressed) {
     if (pressed.key == "choose") onChooseFile();
     if (pressed.key == "find") onFind();
     if (pressed.key == "findnext") onFindNext();
-    if (pressed.key == "print") platform::ui().print(name_, lines());
+    if (pressed.key == "print") ui::host().print(name_, lines());
     return FormModel::onPress(pressed);
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "authoring/workspace.h"
-#include "platform/ui_form.h"
+#include "ui/form_model.h"
 
 #include <cstddef>
 #include <optional>
@@ -14,7 +14,7 @@
 
 namespace vorn::authoring {
 
-using platform::DialogItem;
+using ui::DialogItem;
 
 inline constexpr std::size_t kViewerLineWidth = 255;  // longer lines are cut
 inline constexpr std::size_t kViewerNameShown = 79;   // characters of the name shown
@@ -35,7 +35,7 @@ struct SearchSettings {
 bool lineMatches(std::string_view line, const SearchSettings&);
 
 // The search window ("Searching Text..."), opened on the last settings.
-class FindDialog : public platform::FormModel {
+class FindDialog : public ui::FormModel {
 public:
     explicit FindDialog(const SearchSettings&);
     // What the fields hold now.
@@ -51,7 +51,7 @@ private:
 
 // The viewer window ("View an ASCII File"). Help opens kViewerHelpTopic; Print hands
 // lines() to the dialog host's printer, which prints them in the fixed-pitch font.
-class TextViewer : public platform::FormModel {
+class TextViewer : public ui::FormModel {
 public:
     explicit TextViewer(Workspace&);
 

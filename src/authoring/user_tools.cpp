@@ -3,13 +3,12 @@
 #include "authoring/record_saving.h"
 #include "platform/dospath.h"
 #include "platform/process.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 #include "store/project_layouts.h"
 
 namespace vorn::authoring {
 
 namespace use = store::use;
-using platform::ui;
 
 namespace {
 
@@ -38,7 +37,7 @@ void executeTool(Workspace& workspace, const std::optional<std::string>& paramet
             typed = *parameter;
         } else {
             ToolParameterDialog dialog;
-            ui().run(dialog);
+            ui::host().run(dialog);
             typed = dialog.parameter();
         }
     }
@@ -50,17 +49,17 @@ ToolList::ToolList(Workspace& workspace)
                  use::MENUNAME, false),
       workspace_(workspace),
       tools_(workspace.tools()) {
-    add(platform::buttonItem("add", "&Add")).tip = "Add A New Tool";
-    addRecordButton(platform::buttonItem("change", "&Change")).tip = "Change The Selected Tool Properties";
-    addRecordButton(platform::buttonItem("delete", "&Delete")).tip = "Delete The Selected Tool";
-    addRecordButton(platform::defaultButtonItem("execute", "&Execute")).tip = "Execute Selected Tool";
-    add(platform::cancelButtonItem("close", "&Main menu")).tip = "Go Back To The Main Menu";
+    add(ui::buttonItem("add", "&Add")).tip = "Add A New Tool";
+    addRecordButton(ui::buttonItem("change", "&Change")).tip = "Change The Selected Tool Properties";
+    addRecordButton(ui::buttonItem("delete", "&Delete")).tip = "Delete The Selected Tool";
+    addRecordButton(ui::defaultButtonItem("execute", "&Execute")).tip = "Execute Selected Tool";
+    add(ui::cancelButtonItem("close", "&Main menu")).tip = "Go Back To The Main Menu";
     addHelpButton("help", "&Help", "User Tools");
     setActions({.insert = "add", .remove = "delete", .open = "change", .menu = {"execute", "add", "change", "delete"}});
     refresh();
 }
 
-platform::Dialog::Reaction ToolList::onPress(const DialogItem& button) {
+ui::Dialog::Reaction ToolList::onPress(const DialogItem& button) {
     if (button.key == "add") return onAdd();
     // A double-click changes the record.
     if (button.key == "change" || button.key == "list") return onChange();
@@ -69,28 +68,28 @@ platform::Dialog::Reaction ToolList::onPress(const DialogItem& button) {
     return BrowseList::onPress(button);
 }
 
-platform::Dialog::Reaction ToolList::onAdd() {
+ui::Dialog::Reaction ToolList::onAdd() {
     ToolForm form(workspace_, true);
-    ui().run(form);
+    ui::host().run(form);
     refresh();
     return Reaction::Stay;
 }
 
-platform::Dialog::Reaction ToolList::onChange() {
+ui::Dialog::Reaction ToolList::onChange() {
     if (!readHighlighted()) return Reaction::Stay;
     ToolForm form(workspace_, false);
-    ui().run(form);
+    ui::host().run(form);
     refresh();
     return Reaction::Stay;
 }
 
-platform::Dialog::Reaction ToolList::onDelete() {
+ui::Dialog::Reaction ToolList::onDelete() {
     if (readHighlighted()) deleteRecord(file());
     refresh();
     return Reaction::Stay;
 }
 
-platform::Dialog::Reaction ToolList::onExecute() {
+ui::Dialog::Reaction ToolList::onExecute() {
     if (!readHighlighted()) return Reaction::Stay;
     executeTool(workspace_);
     return Reaction::Close;
@@ -102,32 +101,32 @@ ToolForm::ToolForm(Workspace& workspace, bool adding)
       tools_(workspace.tools()),
       adding_(adding) {
     setPage("Add User Tool");
-    add(platform::labelItem("group", "Tool"));
-    addField(platform::editItem("menuname", "Menu Name:", {}, 20), use::MENUNAME).tip = "Menu Name For Tool";
-    add(platform::buttonItem("choose", "..."));
-    addField(platform::editItem("toolpath", "Tool Path:", {}, 100), use::TOOLPATH).tip =
+    add(ui::labelItem("group", "Tool"));
+    addField(ui::editItem("menuname", "Menu Name:", {}, 20), use::MENUNAME).tip = "Menu Name For Tool";
+    add(ui::buttonItem("choose", "..."));
+    addField(ui::editItem("toolpath", "Tool Path:", {}, 100), use::TOOLPATH).tip =
         "Path of Executable - Use Button on Right To Select";
-    addField(platform::checkItem("parameters", "Request Parameters"), use::COMLINARG).tip =
+    addField(ui::checkItem("parameters", "Request Parameters"), use::COMLINARG).tip =
         "Request Parameter for Tool When Selected";
-    add(platform::defaultButtonItem("ok", "OK"));
-    add(platform::cancelButtonItem("cancel", "Cancel"));
+    add(ui::defaultButtonItem("ok", "OK"));
+    add(ui::cancelButtonItem("cancel", "Cancel"));
     addHelpButton("help", "Help", "Add User Tool");
     if (adding_) workspace_.tools().clear();
     load(workspace_.tools().record());
 }
 
-platform::Dialog::Reaction ToolForm::onPress(const DialogItem& button) {
+ui::Dialog::Reaction ToolForm::onPress(const DialogItem& button) {
     if (button.key == "choose") return choose();
     if (button.key == "ok") return ok();
     return RecordForm::onPress(button);
 }
 
-platform::Dialog::Reaction ToolForm::choose() {
-    platform::FileRequest request;
+ui::Dialog::Reaction ToolForm::choose() {
+    ui::FileRequest request;
     request.title = "Choose a Tool";
     request.filter = "All Files|*.*|Executable|*.exe|Batch File|*.bat|Command File|*.cmd|Dos Com|*.com";
     request.initialName = value("toolpath");
-    std::optional<std::string> chosen = ui().chooseFile(request);
+    std::optional<std::string> chosen = ui::host().chooseFile(request);
     if (chosen) {
         std::error_code error;
         fs::path full = fs::absolute(platform::dos::resolve(*chosen), error);
@@ -137,7 +136,7 @@ platform::Dialog::Reaction ToolForm::choose() {
     return Reaction::Stay;
 }
 
-platform::Dialog::Reaction ToolForm::ok() {
+ui::Dialog::Reaction ToolForm::ok() {
     store::KeyedFile& tools = workspace_.tools();
     if (adding_) tools.clear();
     store(tools.record());
@@ -151,9 +150,9 @@ platform::Dialog::Reaction ToolForm::ok() {
 }
 
 ToolParameterDialog::ToolParameterDialog() : FormModel("Execute Tool", "Execute Tool") {
-    add(platform::labelItem("group", "Parameter"));
-    add(platform::editItem("parameter", "Parameter", {}, 40));
-    add(platform::defaultButtonItem("ok", "OK"));
+    add(ui::labelItem("group", "Parameter"));
+    add(ui::editItem("parameter", "Parameter", {}, 40));
+    add(ui::defaultButtonItem("ok", "OK"));
 }
 
 std::string ToolParameterDialog::parameter() const { return value("parameter"); }

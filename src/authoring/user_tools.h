@@ -53,7 +53,7 @@ private:
 };
 
 // The parameter dialog of a tool run with "Request Parameters".
-class ToolParameterDialog : public platform::FormModel {
+class ToolParameterDialog : public ui::FormModel {
 public:
     ToolParameterDialog();
     std::string parameter() const;

@@ -1,7 +1,7 @@
 #include "authoring/workspace.h"
 
 #include "platform/dospath.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 #include "store/project_layouts.h"
 
 #include <system_error>
@@ -71,7 +71,7 @@ void Workspace::clearProject() {
 
 bool Workspace::requireProject(std::string_view text) const {
     if (project_.selected()) return true;
-    platform::message("OOPS!", text);
+    ui::message("OOPS!", text);
     return false;
 }
 

@@ -1,6 +1,6 @@
 #include "designer/project_json.h"
 
-#include "designer/text_encoding.h"
+#include "platform/text_encoding.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +11,8 @@ namespace vorn::designer {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using platform::utf8ToWindows1252;
+using platform::windows1252ToUtf8;
 
 // A tree is stored by nesting, each next sibling inside the one before: the depth that
 // counts is the nesting plus the place in the chain, bounded as the file reader bounds it.

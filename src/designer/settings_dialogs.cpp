@@ -11,7 +11,7 @@ namespace vorn::designer {
 
 namespace {
 
-using platform::DialogItem;
+using ui::DialogItem;
 using Kind = DialogItem::Kind;
 
 constexpr const char* kCaption = "Corvin";
@@ -37,16 +37,16 @@ const char* onOff(bool on) { return on ? "on" : "off"; }
 bool isOn(std::string_view value) { return value == "on"; }
 
 void fileError(const std::filesystem::path& path, const std::string& detail) {
-    platform::message(kCaption, "Cannot use the file " + platform::dos::toDos(path) + ".\n" + detail,
-                      platform::Buttons::Ok, platform::Icon::Error);
+    ui::message(kCaption, "Cannot use the file " + platform::dos::toDos(path) + ".\n" + detail, ui::Buttons::Ok,
+                ui::Icon::Error);
 }
 
 // The directory chooser: a chosen folder with its trailing backslash, in DOS form.
 std::optional<std::string> chooseDirectory() {
-    platform::FileRequest request;
-    request.kind = platform::FileRequest::Kind::Directory;
+    ui::FileRequest request;
+    request.kind = ui::FileRequest::Kind::Directory;
     request.title = "Path";
-    auto chosen = platform::ui().chooseFile(request);
+    auto chosen = ui::host().chooseFile(request);
     if (!chosen) return std::nullopt;
     std::string dir = chosen->find('/') != std::string::npos ? platform::dos::toDos(*chosen) : *chosen;
     if (dir.empty() || dir.back() != '\\') dir += '\\';
@@ -208,9 +208,9 @@ void SystemSettingsDialog::browse(std::string_view key) {
         if (auto dir = chooseDirectory()) values_.codePath = *dir;
         return;
     }
-    platform::FileRequest request;
+    ui::FileRequest request;
     request.filter = kExecutableFilter;
-    auto chosen = platform::ui().chooseFile(request);
+    auto chosen = ui::host().chooseFile(request);
     if (!chosen) return;
     const std::string path = chosen->find('/') != std::string::npos ? platform::dos::toDos(*chosen) : *chosen;
     if (key == "Browse Code Editor")
@@ -241,7 +241,7 @@ bool SystemSettingsDialog::confirm() {
     return false;
 }
 
-platform::Dialog::Reaction SystemSettingsDialog::press(std::string_view key) {
+ui::Dialog::Reaction SystemSettingsDialog::press(std::string_view key) {
     if (key.starts_with("Browse ")) {
         browse(key);
         return Reaction::Stay;
@@ -300,7 +300,7 @@ bool EnvironmentDialog::set(std::string_view key, std::string_view value) {
     return true;
 }
 
-platform::Dialog::Reaction EnvironmentDialog::press(std::string_view key) {
+ui::Dialog::Reaction EnvironmentDialog::press(std::string_view key) {
     if (key.starts_with("Browse ")) {
         auto dir = chooseDirectory();
         if (!dir) return Reaction::Stay;

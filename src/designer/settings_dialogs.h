@@ -4,7 +4,7 @@
 
 #include "designer/model.h"
 #include "designer/tools.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 #include <filesystem>
 #include <string>
@@ -20,7 +20,7 @@ std::filesystem::path settingsFilePath(const StartDirectory&);
 
 // The item keys of the system settings dialog are its labels; the Browse buttons are told
 // apart by the field they fill.
-class SystemSettingsDialog : public platform::Dialog {
+class SystemSettingsDialog : public ui::Dialog {
 public:
     // The dialog as constructed, with the initial values of its fields.
     explicit SystemSettingsDialog(StartDirectory start);
@@ -42,7 +42,7 @@ public:
 
     std::string id() const override { return "System Settings"; }
     std::string title() const override { return "System Settings"; }
-    std::vector<platform::DialogItem> items() const override;
+    std::vector<ui::DialogItem> items() const override;
     bool set(std::string_view key, std::string_view value) override;
     Reaction press(std::string_view key) override;
     std::string pressed() const override { return pressed_; }
@@ -58,7 +58,7 @@ private:
     std::string pressed_;
 };
 
-class EnvironmentDialog : public platform::Dialog {
+class EnvironmentDialog : public ui::Dialog {
 public:
     EnvironmentDialog(const JavaEnvironment& inMemory, StartDirectory start);
 
@@ -67,7 +67,7 @@ public:
 
     std::string id() const override { return "Environment Setting"; }
     std::string title() const override { return "Environment Setting"; }
-    std::vector<platform::DialogItem> items() const override;
+    std::vector<ui::DialogItem> items() const override;
     bool set(std::string_view key, std::string_view value) override;
     Reaction press(std::string_view key) override;
     std::string pressed() const override { return pressed_; }

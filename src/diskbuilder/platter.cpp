@@ -12,10 +12,10 @@
 namespace vorn::diskbuilder {
 
 namespace dos = platform::dos;
-using platform::Answer;
-using platform::Buttons;
-using platform::DialogItem;
-using platform::Icon;
+using ui::Answer;
+using ui::Buttons;
+using ui::DialogItem;
+using ui::Icon;
 
 namespace {
 
@@ -100,14 +100,14 @@ std::vector<DialogItem> ConfirmDialog::items() const {
             button("2", "&Cancel", false, true)};
 }
 
-platform::Dialog::Reaction ConfirmDialog::press(std::string_view key) {
+ui::Dialog::Reaction ConfirmDialog::press(std::string_view key) {
     if (key != "1" && key != "2") return Reaction::Stay;
     pressed_ = std::string(key);
     return Reaction::Close;
 }
 
-platform::ProgressRequest progressDialog() {
-    platform::ProgressRequest request;
+ui::ProgressRequest progressDialog() {
+    ui::ProgressRequest request;
     request.id = "3";
     request.title = std::string(kWindowText);
     request.cancelLabel = "&Cancel";
@@ -121,8 +121,8 @@ platform::ProgressRequest progressDialog() {
                      label("7", ""),
                      label("Remaining", "Remaining"),
                      label("9", "")};
-    request.onCancel = [](platform::Progress& progress) {
-        if (platform::message(kAbortCaption, kAbortQuestion, Buttons::YesNo, Icon::Question) == Answer::Yes)
+    request.onCancel = [](ui::Progress& progress) {
+        if (ui::message(kAbortCaption, kAbortQuestion, Buttons::YesNo, Icon::Question) == Answer::Yes)
             progress.disableCancel();
     };
     return request;
@@ -145,7 +145,7 @@ std::string qualifyTransferTarget(std::string_view target) {
 }
 
 int transferFile(const scripts::DiskComponent& component, const fs::path& source, const fs::path& destination,
-                 platform::Progress& progress) {
+                 ui::Progress& progress) {
     std::error_code ec;
     if (!fs::exists(source, ec)) return 1;
     if (component.instruction == "Copy") {
@@ -172,7 +172,7 @@ int transferFile(const scripts::DiskComponent& component, const fs::path& source
 }
 
 TransferEnd transferAll(const scripts::DiskBuilderScript& script, const std::string& qualifiedTarget,
-                        platform::Progress& progress) {
+                        ui::Progress& progress) {
     const std::size_t total = script.components.size();
     progress.setStatus(kStatusLine, "Transferring ...");
     progress.setStatus(kTotal, std::to_string(total));
@@ -193,7 +193,7 @@ TransferEnd transferAll(const scripts::DiskBuilderScript& script, const std::str
         progress.setStatus(kDestinationLine, destination);
         if (progress.cancelDisabled()) return TransferEnd::Cancelled;
         if (diskLabel != lastLabel) {
-            platform::message(diskLabel, kInsertDisk, Buttons::Ok);
+            ui::message(diskLabel, kInsertDisk, Buttons::Ok);
             lastLabel = diskLabel;
             dos::insertDiskette(drive, diskLabel);
         }
@@ -203,15 +203,15 @@ TransferEnd transferAll(const scripts::DiskBuilderScript& script, const std::str
             int result = transferFile(component, dos::resolve(component.source), dos::resolve(destination), progress);
             if (result == 4) break;
             if (result == 2 &&
-                platform::message(destination, kCannotCreate, Buttons::RetryCancel, Icon::Information) == Answer::Retry)
+                ui::message(destination, kCannotCreate, Buttons::RetryCancel, Icon::Information) == Answer::Retry)
                 continue;
-            if (result == 1) platform::message(component.source, kConflict, Buttons::Ok, Icon::Error);
-            if (result == 3) platform::message(destination, kDiskFull, Buttons::Ok, Icon::Error);
-            platform::message(kErrorsCaption, kErrors, Buttons::Ok, Icon::Error);
+            if (result == 1) ui::message(component.source, kConflict, Buttons::Ok, Icon::Error);
+            if (result == 3) ui::message(destination, kDiskFull, Buttons::Ok, Icon::Error);
+            ui::message(kErrorsCaption, kErrors, Buttons::Ok, Icon::Error);
             return TransferEnd::StoppedWithErrors;
         }
     }
-    platform::message(kSuccessCaption, kSuccess, Buttons::Ok, Icon::Information);
+    ui::message(kSuccessCaption, kSuccess, Buttons::Ok, Icon::Information);
     return TransferEnd::Completed;
 }
 
@@ -220,21 +220,21 @@ int runDiskBuilder(const fs::path& programDirectory) {
     auto script = scripts::readDiskBuilderScript(programDirectory / kScriptName, error);
     if (!script) {
         if (error.kind == scripts::ScriptError::Kind::CannotOpen)
-            platform::message(kCaption, kScriptNotFound, Buttons::Ok, Icon::Information);
+            ui::message(kCaption, kScriptNotFound, Buttons::Ok, Icon::Information);
         else
-            platform::message(
+            ui::message(
                 kCaption,
                 "DISKBLDR.ISC cannot be used:\n" + error.message() + "\nPlease run VORN32 to generate it again.",
                 Buttons::Ok, Icon::Information);
         return 1;
     }
     ConfirmDialog confirm(script->transfer);
-    platform::ui().run(confirm);
+    ui::host().run(confirm);
     if (!confirm.confirmed()) return 0;
     const std::string qualified = qualifyTransferTarget(script->transfer);
     std::error_code ec;
     fs::current_path(dos::resolve(qualified), ec);
-    auto progress = platform::ui().progress(progressDialog());
+    auto progress = ui::host().progress(progressDialog());
     return transferAll(*script, qualified, *progress) == TransferEnd::StoppedWithErrors ? 1 : 0;
 }
 

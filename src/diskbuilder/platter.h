@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ui.h"
+#include "ui/ui.h"
 #include "scripts/diskbuilder_script.h"
 
 namespace vorn::diskbuilder {
@@ -23,12 +23,12 @@ inline constexpr std::string_view kWindowText = "Disk Builder For Win32";
 inline constexpr std::string_view kScriptName = "DISKBLDR.ISC";
 
 // Dialog 1: the transfer target, shown read-only, confirmed with OK (the default) or Cancel.
-class ConfirmDialog : public platform::Dialog {
+class ConfirmDialog : public ui::Dialog {
 public:
     explicit ConfirmDialog(std::string transferTarget) : target_(std::move(transferTarget)) {}
     std::string id() const override { return "1"; }
     std::string title() const override { return std::string(kWindowText); }
-    std::vector<platform::DialogItem> items() const override;
+    std::vector<ui::DialogItem> items() const override;
     bool set(std::string_view, std::string_view) override { return false; }
     Reaction press(std::string_view key) override;
     std::string pressed() const override { return pressed_; }
@@ -41,7 +41,7 @@ private:
 
 // Dialog 3: status, source and destination lines, the three counters and Cancel, which asks
 // the "User Abort" question and, on Yes, disables itself.
-platform::ProgressRequest progressDialog();
+ui::ProgressRequest progressDialog();
 
 // The transfer target as the system qualifies it: a DOS path ending in a backslash ("A:" is
 // the root of drive A, "A:\SUB" its folder SUB; a relative path is taken from the current
@@ -51,14 +51,13 @@ std::string qualifyTransferTarget(std::string_view target);
 // One component line put onto the diskette: 4 done, 1 the source is missing or unreadable or
 // the instruction is neither "Copy" nor "Compress", 2 the destination cannot be created,
 // 3 the copy failed or a compressed destination is empty (a full diskette).
-int transferFile(const scripts::DiskComponent&, const fs::path& source, const fs::path& destination,
-                 platform::Progress&);
+int transferFile(const scripts::DiskComponent&, const fs::path& source, const fs::path& destination, ui::Progress&);
 
 enum class TransferEnd { Completed, StoppedWithErrors, Cancelled };
 
 // The transfer loop over the script's component lines, with its prompts, result messages and
 // end messages. `qualifiedTarget` is a DOS path ending in a backslash.
-TransferEnd transferAll(const scripts::DiskBuilderScript&, const std::string& qualifiedTarget, platform::Progress&);
+TransferEnd transferAll(const scripts::DiskBuilderScript&, const std::string& qualifiedTarget, ui::Progress&);
 
 // The whole run: script beside the program, confirmation, transfer. Returns the exit status:
 // 0 when the transfer completed or the author cancelled, 1 when the script is missing or

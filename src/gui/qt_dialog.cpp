@@ -23,7 +23,7 @@
 
 namespace vorn::gui {
 
-using platform::DialogItem;
+using ui::DialogItem;
 using Kind = DialogItem::Kind;
 
 namespace {
@@ -73,22 +73,22 @@ void setEntries(QComboBox* combo, const DialogItem& item) {
 }  // namespace
 
 namespace {
-std::map<const platform::Dialog*, QtDialog*>& openDialogs() {
-    static std::map<const platform::Dialog*, QtDialog*> open;
+std::map<const ui::Dialog*, QtDialog*>& openDialogs() {
+    static std::map<const ui::Dialog*, QtDialog*> open;
     return open;
 }
 }  // namespace
 
-QtDialog::QtDialog(platform::Dialog& model, QWidget* parent) : QtDialog(model, parent, DeferBuild{}) { build(); }
+QtDialog::QtDialog(ui::Dialog& model, QWidget* parent) : QtDialog(model, parent, DeferBuild{}) { build(); }
 
-QtDialog::QtDialog(platform::Dialog& model, QWidget* parent, DeferBuild) : QDialog(parent), model_(model) {
+QtDialog::QtDialog(ui::Dialog& model, QWidget* parent, DeferBuild) : QDialog(parent), model_(model) {
     new QVBoxLayout(this);
     openDialogs()[&model_] = this;
 }
 
 QtDialog::~QtDialog() { openDialogs().erase(&model_); }
 
-QtDialog* QtDialog::showing(const platform::Dialog& model) {
+QtDialog* QtDialog::showing(const ui::Dialog& model) {
     auto found = openDialogs().find(&model);
     return found == openDialogs().end() ? nullptr : found->second;
 }
@@ -366,7 +366,7 @@ void QtDialog::pressed(const std::string& key) {
         if (busy_->cancelEnabled) busy_->onCancel();
         return;
     }
-    if (model_.press(key) == platform::Dialog::Reaction::Close)
+    if (model_.press(key) == ui::Dialog::Reaction::Close)
         done(QDialog::Accepted);
     else
         refresh();

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 class QWidget;
 class QFormLayout;
@@ -26,13 +26,13 @@ class QtDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit QtDialog(platform::Dialog& model, QWidget* parent = nullptr);
+    explicit QtDialog(ui::Dialog& model, QWidget* parent = nullptr);
     ~QtDialog() override;
 
-    platform::Dialog& model() { return model_; }
+    ui::Dialog& model() { return model_; }
 
     // The window showing this model, if one is open.
-    static QtDialog* showing(const platform::Dialog& model);
+    static QtDialog* showing(const ui::Dialog& model);
 
     // Escape and the close box press the model's cancel button.
     void reject() override;
@@ -50,13 +50,13 @@ protected:
     struct DeferBuild {};
     // For windows that show some items their own way: the subclass calls build() once its
     // own members are ready, since the hooks below are virtual.
-    QtDialog(platform::Dialog& model, QWidget* parent, DeferBuild);
+    QtDialog(ui::Dialog& model, QWidget* parent, DeferBuild);
     void build();
 
     // A widget of the subclass's own for an item, or null for the usual control. It takes
     // a whole row; showCustom brings it up to date with the item on every refresh.
-    virtual QWidget* makeCustom(const platform::DialogItem&) { return nullptr; }
-    virtual void showCustom(QWidget*, const platform::DialogItem&) {}
+    virtual QWidget* makeCustom(const ui::DialogItem&) { return nullptr; }
+    virtual void showCustom(QWidget*, const ui::DialogItem&) {}
 
     // While the widgets are being brought up to date from the model (their signals are
     // then not user actions).
@@ -74,14 +74,14 @@ private:
         std::map<std::string, QString, std::less<>> status;
     };
 
-    void showBusy(const std::vector<platform::DialogItem>& items);
-    void addItem(const platform::DialogItem& item);
+    void showBusy(const std::vector<ui::DialogItem>& items);
+    void addItem(const ui::DialogItem& item);
     // The form an item's row goes into: its page's, or the one above the pages.
-    QFormLayout* formFor(const platform::DialogItem& item);
-    QWidget* makeControl(const platform::DialogItem& item, QLabel*& caption);
+    QFormLayout* formFor(const ui::DialogItem& item);
+    QWidget* makeControl(const ui::DialogItem& item, QLabel*& caption);
     std::vector<std::string> keys() const;
 
-    platform::Dialog& model_;
+    ui::Dialog& model_;
     QWidget* body_ = nullptr;
     QFormLayout* fields_ = nullptr;
     QTabWidget* pages_ = nullptr;

@@ -68,7 +68,7 @@ QStyle::StandardPixmap driveIcon(dos::DriveType type) {
     return QStyle::SP_DriveHDIcon;
 }
 
-QtDirectoryChooser::QtDirectoryChooser(const platform::FileRequest& request, QWidget* parent) : QDialog(parent) {
+QtDirectoryChooser::QtDirectoryChooser(const ui::FileRequest& request, QWidget* parent) : QDialog(parent) {
     setObjectName("directoryChooser");
     setWindowTitle(fromProgram(request.title));
     auto* column = new QVBoxLayout(this);
@@ -146,7 +146,7 @@ std::optional<fs::path> QtDirectoryChooser::chosen() const {
     return pathOf(current);
 }
 
-std::optional<std::string> chooseDirectory(const platform::FileRequest& request) {
+std::optional<std::string> chooseDirectory(const ui::FileRequest& request) {
     QtDirectoryChooser chooser(request, QApplication::activeWindow());
     if (chooser.exec() != QDialog::Accepted) return std::nullopt;
     auto folder = chooser.chosen();

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "platform/dospath.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -23,7 +23,7 @@ class QtDirectoryChooser : public QDialog {
     Q_OBJECT
 
 public:
-    explicit QtDirectoryChooser(const platform::FileRequest&, QWidget* parent = nullptr);
+    explicit QtDirectoryChooser(const ui::FileRequest&, QWidget* parent = nullptr);
 
     // The highlighted folder as a host path; nothing while none is.
     std::optional<std::filesystem::path> chosen() const;
@@ -39,6 +39,6 @@ private:
 };
 
 // Runs the chooser; the chosen folder, or nothing when it was cancelled.
-std::optional<std::string> chooseDirectory(const platform::FileRequest&);
+std::optional<std::string> chooseDirectory(const ui::FileRequest&);
 
 }  // namespace vorn::gui

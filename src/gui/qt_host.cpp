@@ -11,11 +11,11 @@ bool installed = false;
 }
 
 void installUi(int& argc, char** argv, bool batch) {
-    if (batch) platform::preferConsoleUi();
-    if (installed || platform::requestedHost() != platform::HostKind::Qt) return;
+    if (batch) ui::preferConsoleUi();
+    if (installed || ui::requestedHost() != ui::HostKind::Qt) return;
     // Never deleted: every window of the program needs it until the very end.
     new QApplication(argc, argv);
-    platform::setUi(std::make_unique<QtUi>());
+    ui::setUi(std::make_unique<QtUi>());
     installed = true;
 }
 

@@ -9,7 +9,7 @@
 
 #include "gui/qt_dialog.h"
 #include "gui/qt_text.h"
-#include "platform/ui_answers.h"
+#include "ui/answers.h"
 
 namespace vorn::gui {
 
@@ -23,11 +23,11 @@ private:
     std::function<void()> onCancel_;
 };
 
-QtProgress::QtProgress(platform::ProgressRequest request) : request_(std::move(request)) {
+QtProgress::QtProgress(ui::ProgressRequest request) : request_(std::move(request)) {
     if (request_.within) host_ = QtDialog::showing(*request_.within);
     if (host_) {
         auto items = request_.within->items();
-        const platform::DialogItem* button = platform::findItem(items, request_.cancelLabel, true);
+        const ui::DialogItem* button = ui::findItem(items, request_.cancelLabel, true);
         host_->beginBusy(button ? button->key : request_.cancelLabel, [this] { cancelPressed(); });
     } else {
         buildWindow();

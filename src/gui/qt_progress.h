@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 class QFormLayout;
 class QLabel;
@@ -19,9 +19,9 @@ namespace vorn::gui {
 
 class QtDialog;
 
-class QtProgress : public platform::Progress {
+class QtProgress : public ui::Progress {
 public:
-    explicit QtProgress(platform::ProgressRequest request);
+    explicit QtProgress(ui::ProgressRequest request);
     ~QtProgress() override;
 
     void setStatus(std::string_view item, std::string_view text) override;
@@ -34,7 +34,7 @@ private:
     void buildWindow();
     void cancelPressed();
 
-    platform::ProgressRequest request_;
+    ui::ProgressRequest request_;
     bool cancelDisabled_ = false;
     // Within an open dialog:
     QPointer<QtDialog> host_;

@@ -3,13 +3,11 @@
 #include <QHash>
 #include <QStringList>
 
-#include "platform/transcript.h"
+#include "platform/text_encoding.h"
 
 namespace vorn::gui {
 
-QString fromProgram(std::string_view bytes) {
-    return QString::fromStdString(platform::transcript::fromWindows1252(bytes));
-}
+QString fromProgram(std::string_view bytes) { return QString::fromStdString(platform::windows1252ToUtf8(bytes)); }
 
 std::string toProgram(const QString& text) {
     // The characters Windows-1252 keeps at 0x80..0x9F.

@@ -16,11 +16,11 @@
 #include "gui/qt_progress.h"
 #include "gui/qt_text.h"
 #include "platform/dospath.h"
-#include "platform/ui_answers.h"
+#include "ui/answers.h"
 
 namespace vorn::gui {
 
-using platform::Answer;
+using ui::Answer;
 
 namespace {
 
@@ -37,19 +37,19 @@ QMessageBox::StandardButton standardButton(Answer answer) {
     return QMessageBox::Ok;
 }
 
-QMessageBox::Icon messageIcon(platform::Icon icon) {
+QMessageBox::Icon messageIcon(ui::Icon icon) {
     switch (icon) {
-        case platform::Icon::None: return QMessageBox::NoIcon;
-        case platform::Icon::Information: return QMessageBox::Information;
-        case platform::Icon::Question: return QMessageBox::Question;
-        case platform::Icon::Warning: return QMessageBox::Warning;
-        case platform::Icon::Error:
-        case platform::Icon::Stop: return QMessageBox::Critical;
+        case ui::Icon::None: return QMessageBox::NoIcon;
+        case ui::Icon::Information: return QMessageBox::Information;
+        case ui::Icon::Question: return QMessageBox::Question;
+        case ui::Icon::Warning: return QMessageBox::Warning;
+        case ui::Icon::Error:
+        case ui::Icon::Stop: return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
 }
 
-QString startPath(const platform::FileRequest& request) {
+QString startPath(const ui::FileRequest& request) {
     QString path;
     if (!request.initialDir.empty()) path = QFile::decodeName(platform::dos::resolve(request.initialDir).c_str());
     if (!request.initialName.empty()) {
@@ -75,45 +75,45 @@ void setDialogPresenter(DialogPresenter presenting) { presenter() = std::move(pr
 
 void setFileChooser(FileChooser chooser) { fileChooser() = std::move(chooser); }
 
-Answer QtUi::message(const platform::Message& message) {
+Answer QtUi::message(const ui::Message& message) {
     QMessageBox box(messageIcon(message.icon), fromProgram(message.caption), fromProgram(message.text));
     box.setTextFormat(Qt::PlainText);
-    for (Answer answer : platform::answersOf(message.buttons)) box.addButton(standardButton(answer));
-    box.setDefaultButton(standardButton(platform::defaultAnswerOf(message)));
+    for (Answer answer : ui::answersOf(message.buttons)) box.addButton(standardButton(answer));
+    box.setDefaultButton(standardButton(ui::defaultAnswerOf(message)));
     auto clicked = box.exec();
-    for (Answer answer : platform::answersOf(message.buttons))
+    for (Answer answer : ui::answersOf(message.buttons))
         if (clicked == standardButton(answer)) return answer;
     // Closed some other way: a box with Cancel answers Cancel, else its default.
-    auto offered = platform::answersOf(message.buttons);
+    auto offered = ui::answersOf(message.buttons);
     if (std::find(offered.begin(), offered.end(), Answer::Cancel) != offered.end()) return Answer::Cancel;
-    return platform::defaultAnswerOf(message);
+    return ui::defaultAnswerOf(message);
 }
 
-std::optional<std::string> QtUi::chooseFile(const platform::FileRequest& request) {
+std::optional<std::string> QtUi::chooseFile(const ui::FileRequest& request) {
     if (fileChooser()) return fileChooser()(request);
-    if (request.kind == platform::FileRequest::Kind::Directory) return chooseDirectory(request);
+    if (request.kind == ui::FileRequest::Kind::Directory) return chooseDirectory(request);
     QString title = fromProgram(request.title);
     QString start = startPath(request);
-    const QString chosen = request.kind == platform::FileRequest::Kind::Save
+    const QString chosen = request.kind == ui::FileRequest::Kind::Save
                                ? QFileDialog::getSaveFileName(nullptr, title, start, qtFilter(request.filter))
                                : QFileDialog::getOpenFileName(nullptr, title, start, qtFilter(request.filter));
     if (chosen.isEmpty()) return std::nullopt;
     return QFile::encodeName(chosen).toStdString();
 }
 
-void QtUi::run(platform::Dialog& dialog) {
+void QtUi::run(ui::Dialog& dialog) {
     if (presenter() && presenter()(dialog)) return;
     QtDialog window(dialog, QApplication::activeWindow());
     window.exec();
 }
 
-std::unique_ptr<platform::Progress> QtUi::progress(platform::ProgressRequest request) {
+std::unique_ptr<ui::Progress> QtUi::progress(ui::ProgressRequest request) {
     return std::make_unique<QtProgress>(std::move(request));
 }
 
 void QtUi::beep() { QApplication::beep(); }
 
-void QtUi::showHelp(std::string_view topic) { gui::showHelp(platform::helpFile(), topic); }
+void QtUi::showHelp(std::string_view topic) { gui::showHelp(ui::helpFile(), topic); }
 
 void QtUi::print(std::string_view title, const std::vector<std::string>& lines) {
     QPrinter printer;

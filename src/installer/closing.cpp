@@ -12,10 +12,10 @@
 namespace vorn::installer {
 
 namespace dos = platform::dos;
-using platform::Answer;
-using platform::Buttons;
-using platform::Icon;
-using platform::message;
+using ui::Answer;
+using ui::Buttons;
+using ui::Icon;
+using ui::message;
 
 namespace {
 
@@ -107,7 +107,7 @@ void removeTree(std::string_view dosPath) {
     platform::removeTree(root, ec);
 }
 
-void finishInstallation(const Installation& installation, platform::Progress&, bool completed) {
+void finishInstallation(const Installation& installation, ui::Progress&, bool completed) {
     const std::string& title = installation.title();
     if (!completed) {
         message(title, "Installation is Not Finished!", Buttons::Ok, Icon::Information);
@@ -127,7 +127,7 @@ void finishInstallation(const Installation& installation, platform::Progress&, b
                                platform::commandLineWord(installation.sourceDirectory));
 }
 
-void finishUninstallation(const Installation& installation, platform::Progress& progress, bool completed) {
+void finishUninstallation(const Installation& installation, ui::Progress& progress, bool completed) {
     if (!completed) {
         message(installation.title(), "Uninstall is Not Finished!", Buttons::Ok, Icon::Information);
         return;

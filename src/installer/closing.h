@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "installer/installation.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 namespace vorn::installer {
 
@@ -24,7 +24,7 @@ void deleteGroup(const Installation&);
 void removeTree(std::string_view dosPath);
 
 // The steps after a pass that ran to its end (`completed`) or was cancelled.
-void finishInstallation(const Installation&, platform::Progress&, bool completed);
-void finishUninstallation(const Installation&, platform::Progress&, bool completed);
+void finishInstallation(const Installation&, ui::Progress&, bool completed);
+void finishUninstallation(const Installation&, ui::Progress&, bool completed);
 
 }  // namespace vorn::installer

@@ -6,12 +6,12 @@
 
 namespace vorn::installer {
 
-using platform::buttonItem;
-using platform::cancelButtonItem;
-using platform::defaultButtonItem;
-using platform::DialogItem;
-using platform::editItem;
-using platform::labelItem;
+using ui::buttonItem;
+using ui::cancelButtonItem;
+using ui::defaultButtonItem;
+using ui::DialogItem;
+using ui::editItem;
+using ui::labelItem;
 
 TargetDialog::TargetDialog(std::string title, std::string path, std::uint16_t diskSpaceKb)
     : FormModel("200", std::move(title)) {
@@ -35,7 +35,7 @@ TargetDialog::TargetDialog(std::string title, std::string path, std::uint16_t di
 
 std::string TargetDialog::targetPath() const { return value("101").substr(0, kPathWidth); }
 
-platform::Dialog::Reaction TargetDialog::onPress(const DialogItem& pressedItem) {
+ui::Dialog::Reaction TargetDialog::onPress(const DialogItem& pressedItem) {
     if (pressedItem.key == "106")
         choice_ = Choice::Install;
     else if (pressedItem.key == "107")

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ui_form.h"
+#include "ui/form_model.h"
 
 namespace vorn::installer {
 
-class TargetDialog : public platform::FormModel {
+class TargetDialog : public ui::FormModel {
 public:
     enum class Choice { Cancel, Install, Uninstall };
     TargetDialog(std::string title, std::string path, std::uint16_t diskSpaceKb);
@@ -18,13 +18,13 @@ public:
     std::string targetPath() const;
 
 protected:
-    Reaction onPress(const platform::DialogItem&) override;
+    Reaction onPress(const ui::DialogItem&) override;
 
 private:
     Choice choice_ = Choice::Cancel;
 };
 
-class DisketteDialog : public platform::FormModel {
+class DisketteDialog : public ui::FormModel {
 public:
     // An empty label shows the resource's default, "Application Diskette".
     DisketteDialog(std::string title, std::string label, std::string sourceDirectory);

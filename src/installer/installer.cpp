@@ -5,14 +5,14 @@
 #include "installer/transfer.h"
 #include "platform/dospath.h"
 #include "platform/process.h"
-#include "platform/ui_form.h"
+#include "ui/form_model.h"
 
 namespace vorn::installer {
 
 namespace dos = platform::dos;
-using platform::Answer;
-using platform::Buttons;
-using platform::Icon;
+using ui::Answer;
+using ui::Buttons;
+using ui::Icon;
 
 namespace {
 
@@ -31,8 +31,7 @@ int runInstaller(Edition edition, EnhancedSteps* steps, const std::vector<std::s
     installation.programPath = dos::toDos(platform::programPath());
 
     const auto instance = platform::InstanceLock::acquire(platform::programPath());
-    if (!instance &&
-        platform::message(installation.programPath, instanceQuestion(edition), Buttons::YesNo) == Answer::No)
+    if (!instance && ui::message(installation.programPath, instanceQuestion(edition), Buttons::YesNo) == Answer::No)
         return 1;
 
     if (!arguments.empty()) {
@@ -42,10 +41,10 @@ int runInstaller(Edition edition, EnhancedSteps* steps, const std::vector<std::s
     installation.sourceDirectory = joinDos(dos::toDos(platform::programDirectory()), "");
 
     {
-        platform::ProgressRequest startup;
+        ui::ProgressRequest startup;
         startup.id = "600";
-        startup.items = {platform::labelItem("text", "Initializing...")};
-        const auto initializing = platform::ui().progress(std::move(startup));
+        startup.items = {ui::labelItem("text", "Initializing...")};
+        const auto initializing = ui::host().progress(std::move(startup));
         if (!loadInstallerScript(installation)) return 0;
     }
 

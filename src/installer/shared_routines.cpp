@@ -6,7 +6,7 @@
 #include "patch/appliers.h"
 #include "patch/backup.h"
 #include "platform/dospath.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 #include "unzip/unzip_to_directory.h"
 
 namespace vorn::installer {
@@ -28,8 +28,8 @@ int SharedRoutineSteps::patch(const fs::path& target, const fs::path& patchFile)
         const patch::PatchNames names{dos::toDos(target),
                                       outcome.backup.empty() ? std::string() : dos::toDos(outcome.backup),
                                       dos::toDos(patchFile)};
-        platform::message("ERROR", patch::resultText(patch::Applier::Installer, outcome.result, names),
-                          platform::Buttons::Ok, platform::Icon::Error);
+        ui::message("ERROR", patch::resultText(patch::Applier::Installer, outcome.result, names), ui::Buttons::Ok,
+                    ui::Icon::Error);
     }
     return 4;
 }

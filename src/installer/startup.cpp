@@ -5,15 +5,15 @@
 
 #include "installer/dialogs.h"
 #include "platform/dospath.h"
-#include "platform/ui_form.h"
+#include "ui/form_model.h"
 
 namespace vorn::installer {
 
 namespace dos = platform::dos;
-using platform::Answer;
-using platform::Buttons;
-using platform::Icon;
-using platform::message;
+using ui::Answer;
+using ui::Buttons;
+using ui::Icon;
+using ui::message;
 
 bool loadInstallerScript(Installation& installation) {
     const std::string caption(setupCaption(installation.edition));
@@ -34,9 +34,9 @@ bool loadInstallerScript(Installation& installation) {
     return false;
 }
 
-std::unique_ptr<platform::Progress> openProgressDialog(const std::string& title) {
-    using platform::labelItem;
-    platform::ProgressRequest request;
+std::unique_ptr<ui::Progress> openProgressDialog(const std::string& title) {
+    using ui::labelItem;
+    ui::ProgressRequest request;
     request.id = "400";
     request.title = title;
     request.cancelLabel = "&Cancel";
@@ -44,11 +44,11 @@ std::unique_ptr<platform::Progress> openProgressDialog(const std::string& title)
                      labelItem("402", ""),        labelItem("404", "Total"), labelItem("405", ""),
                      labelItem("406", "Current"), labelItem("407", ""),      labelItem("408", "Remaining"),
                      labelItem("409", "")};
-    request.onCancel = [title](platform::Progress& progress) {
+    request.onCancel = [title](ui::Progress& progress) {
         if (message(title, "Are You Sure You Want To Cancel?", Buttons::YesNo, Icon::Question) == Answer::Yes)
             progress.disableCancel();
     };
-    return platform::ui().progress(std::move(request));
+    return ui::host().progress(std::move(request));
 }
 
 namespace {
@@ -92,7 +92,7 @@ bool createDirectoryWithParents(std::string_view dosPath) {
     return createOneDirectory(dosPath, ec);
 }
 
-bool createDestinationDirectories(const Installation& installation, platform::Progress& progress) {
+bool createDestinationDirectories(const Installation& installation, ui::Progress& progress) {
     progress.setStatus("103", "Creating destination directory tree...");
     progress.setStatus("104", installation.targetPath);
     if (!ensureDirectory(installation.targetPath)) return false;
@@ -106,13 +106,13 @@ bool createDestinationDirectories(const Installation& installation, platform::Pr
     return true;
 }
 
-bool chooseTarget(Installation& installation, platform::Progress& progress) {
+bool chooseTarget(Installation& installation, ui::Progress& progress) {
     const std::uint16_t required = installation.script.diskSpace;
     for (;;) {
         const std::string shown =
             installation.uninstalling() ? installation.commandLinePath : installation.script.defPath;
         TargetDialog dialog(installation.title(), shown, required);
-        platform::ui().run(dialog);
+        ui::host().run(dialog);
         if (dialog.choice() == TargetDialog::Choice::Cancel) return false;
         installation.mode = dialog.choice() == TargetDialog::Choice::Install ? "Inst" : "Unst";
         installation.targetPath = dialog.targetPath();

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "installer/installation.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 namespace vorn::installer {
 
@@ -18,7 +18,7 @@ inline constexpr std::string_view kScriptNames[] = {"INSTW32.ISC", "INSTW16.ISC"
 bool loadInstallerScript(Installation& installation);
 
 // Dialog 400; its Cancel asks "Are You Sure You Want To Cancel?" and, on Yes, disables itself.
-std::unique_ptr<platform::Progress> openProgressDialog(const std::string& title);
+std::unique_ptr<ui::Progress> openProgressDialog(const std::string& title);
 
 // Creates a directory and, when that fails for a reason other than access, its missing
 // parents level by level.
@@ -26,11 +26,11 @@ bool createDirectoryWithParents(std::string_view dosPath);
 
 // The target path and each destination directory under it, with progress and Cancel; false
 // after a message or a confirmed cancel.
-bool createDestinationDirectories(const Installation&, platform::Progress&);
+bool createDestinationDirectories(const Installation&, ui::Progress&);
 
 // Dialog 200 until a target passes (true) or the run must end (false: Cancel, or a message
 // that ends the program). Sets mode and target path.
-bool chooseTarget(Installation&, platform::Progress&);
+bool chooseTarget(Installation&, ui::Progress&);
 
 // The Windows and system directories of the prefix; a system directory on a remote drive is
 // replaced by the Windows directory.

@@ -8,12 +8,12 @@
 namespace vorn::installer {
 
 namespace dos = platform::dos;
-using platform::Answer;
-using platform::Buttons;
-using platform::Icon;
-using platform::message;
-using platform::Progress;
 using scripts::InstallComponent;
+using ui::Answer;
+using ui::Buttons;
+using ui::Icon;
+using ui::message;
+using ui::Progress;
 
 namespace {
 
@@ -174,8 +174,8 @@ State answer(int result, Installation& installation, const InstallComponent& com
         case kDisketteNeeded: {
             const auto* diskette = installation.script.diskette(component.disk);
             DisketteDialog dialog(title, diskette ? diskette->text : "", installation.sourceDirectory);
-            platform::ui().beep();
-            platform::ui().run(dialog);
+            ui::host().beep();
+            ui::host().run(dialog);
             if (!dialog.confirmed()) return State::Cancel;
             installation.sourceDirectory = dialog.sourceDirectory();
             return State::GoOn;

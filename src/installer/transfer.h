@@ -5,7 +5,7 @@
 #include <string>
 
 #include "installer/installation.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 namespace vorn::installer {
 
@@ -25,6 +25,6 @@ std::string destinationDirectory(const Installation&, const scripts::InstallComp
 
 // 1 when every line was handled, 0 when the user cancelled. The source directory follows
 // what the user types in the diskette prompt.
-int transferPass(Installation&, platform::Progress&);
+int transferPass(Installation&, ui::Progress&);
 
 }  // namespace vorn::installer

@@ -5,15 +5,15 @@
 #include "installer/installation.h"
 #include "platform/dospath.h"
 #include "platform/process.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 namespace vorn::installer {
 
 namespace dos = platform::dos;
-using platform::Answer;
-using platform::Buttons;
-using platform::Icon;
-using platform::message;
+using ui::Answer;
+using ui::Buttons;
+using ui::Icon;
+using ui::message;
 
 int runUninstallLauncher(const std::vector<std::string>& arguments) {
     if (arguments.size() != 1) {

@@ -13,8 +13,8 @@ namespace vorn::kvtools {
 
 namespace {
 
-using platform::Buttons;
-using platform::Icon;
+using ui::Buttons;
+using ui::Icon;
 
 void stopBox(Feedback& feedback, std::string caption, std::string text) {
     feedback.message({std::move(caption), std::move(text), Buttons::Ok, Icon::Stop, std::nullopt});

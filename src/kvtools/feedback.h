@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 namespace vorn::kvtools {
 
@@ -13,7 +13,7 @@ public:
     virtual ~Feedback() = default;
     // Replaces the text of status line 1 or 2.
     virtual void status(int line, std::string_view text) = 0;
-    virtual platform::Answer message(const platform::Message&) = 0;
+    virtual ui::Answer message(const ui::Message&) = 0;
     // The progress gauge, in percent.
     virtual void gauge(int /*percent*/) {}
     // Lets pending user input through between units of work (an Abort press lands here).

@@ -11,9 +11,9 @@ namespace vorn::kvtools::uu {
 
 namespace {
 
-using platform::Answer;
-using platform::Buttons;
-using platform::Icon;
+using ui::Answer;
+using ui::Buttons;
+using ui::Icon;
 
 constexpr std::string_view kXxCharacters = "+-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 

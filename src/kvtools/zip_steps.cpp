@@ -11,9 +11,9 @@ namespace vorn::kvtools::zip {
 
 namespace {
 
-using platform::Answer;
-using platform::Buttons;
-using platform::Icon;
+using ui::Answer;
+using ui::Buttons;
+using ui::Icon;
 
 bool exists(std::string_view name) {
     std::error_code ec;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "launcher/jvm_command.h"
-#include "platform/program.h"
+#include "ui/program.h"
 
 namespace vorn::launcher {
 
@@ -40,7 +40,7 @@ void writeTrace(int argc, char** argv) {
 
 // System.exit and a signal's shutdown end here, in the machine's own thread, once its
 // shutdown hooks have run: the process ends with that status.
-void JNICALL onMachineExit(jint status) { platform::endProgram(status); }
+void JNICALL onMachineExit(jint status) { ui::endProgram(status); }
 
 // A Java string from a command line's bytes, decoded the way the machine decodes file
 // names, so that no byte sequence can upset it.
@@ -156,6 +156,6 @@ int java_main(int argc, char** argv) {
     return status;
 }
 
-void sysExit(int status) { platform::endProgram(status); }
+void sysExit(int status) { ui::endProgram(status); }
 
 }  // namespace vorn::launcher

@@ -13,7 +13,7 @@
 #include "platform/ascii_case.h"
 #include "platform/dospath.h"
 #include "platform/process.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 namespace vorn::launcher {
 
@@ -41,11 +41,11 @@ std::optional<std::string> environment(const char* name) {
 void setEnvironment(const char* name, const std::string& value) { ::setenv(name, value.c_str(), 1); }
 
 [[noreturn]] void fail(const std::string& text) {
-    platform::message("Lanthorn Error", text, platform::Buttons::Ok, platform::Icon::Error);
+    ui::message("Lanthorn Error", text, ui::Buttons::Ok, ui::Icon::Error);
     sysExit(1);
 }
 
-void warn(const std::string& text) { platform::message("Lanthorn Warning", text, platform::Buttons::Ok); }
+void warn(const std::string& text) { ui::message("Lanthorn Warning", text, ui::Buttons::Ok); }
 
 // An open file descriptor, closed when it goes out of scope.
 class Descriptor {

@@ -4,7 +4,7 @@
 
 #include "platform/dospath.h"
 #include "platform/files.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 namespace vorn::patch {
 namespace {
@@ -41,8 +41,8 @@ std::optional<MakeResult> createPatch(std::string_view older, std::string_view l
     const std::filesystem::path patchPath = dos::resolve(patch);
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(patchPath, ec))) {
-        if (platform::message("Patch Exists", "KV Patch File Exists - Erase It", platform::Buttons::YesNo,
-                              platform::Icon::Question) != platform::Answer::Yes)
+        if (ui::message("Patch Exists", "KV Patch File Exists - Erase It", ui::Buttons::YesNo, ui::Icon::Question) !=
+            ui::Answer::Yes)
             return std::nullopt;
         std::filesystem::remove(patchPath, ec);
     }
@@ -52,7 +52,7 @@ std::optional<MakeResult> createPatch(std::string_view older, std::string_view l
     status(withName(" Creating %s - It May Take Awhile", patch));
     const MakeResult result = makePatch(dos::resolve(older), latestPath, patchPath);
     if (result == MakeResult::OutOfMemory) {
-        platform::message("ERROR", "OUT OF MEMORY", platform::Buttons::Ok, platform::Icon::Error);
+        ui::message("ERROR", "OUT OF MEMORY", ui::Buttons::Ok, ui::Icon::Error);
         return result;
     }
     if (result == MakeResult::Created && latestTimes)

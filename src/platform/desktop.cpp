@@ -14,7 +14,7 @@
 #include "platform/file_descriptor.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "platform/transcript.h"
+#include "platform/text_encoding.h"
 
 namespace vorn::platform {
 namespace {
@@ -27,7 +27,7 @@ void appendLine(const std::string& log, std::string_view event) {
     if (log.empty()) return;
     const FileDescriptor file(::open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
     if (!file) return;
-    std::string line = transcript::fromWindows1252(event);
+    std::string line = windows1252ToUtf8(event);
     line += '\n';
     [[maybe_unused]] const ssize_t written = ::write(file.get(), line.data(), line.size());
 }
@@ -276,10 +276,9 @@ private:
 
         std::string exec;
         for (const auto& argument : command->arguments) exec += (exec.empty() ? "" : " ") + execArgument(argument);
-        const std::string entry =
-            "[Desktop Entry]\nType=Application\nName=" + escapedValue(transcript::fromWindows1252(name)) +
-            "\nExec=" + escapedValue(exec) + "\nPath=" + escapedValue(command->file.parent_path().string()) +
-            "\nTerminal=false\n";
+        const std::string entry = "[Desktop Entry]\nType=Application\nName=" + escapedValue(windows1252ToUtf8(name)) +
+                                  "\nExec=" + escapedValue(exec) +
+                                  "\nPath=" + escapedValue(command->file.parent_path().string()) + "\nTerminal=false\n";
         return writeReplacing(*group_ / (fileNameFor(name) + ".desktop"), entry);
     }
 

@@ -16,7 +16,6 @@
 #include "platform/ascii_case.h"
 #include "platform/dospath.h"
 #include "platform/file_descriptor.h"
-#include "platform/transcript.h"
 
 extern char** environ;
 
@@ -274,18 +273,24 @@ std::vector<std::string> commandArguments(std::string_view commandLine, const fs
     return words;
 }
 
+namespace {
+ProgramStartListener startListener = nullptr;
+}  // namespace
+
+void setProgramStartListener(ProgramStartListener listener) { startListener = listener; }
+
 bool startProgram(std::string_view commandLine, const std::optional<fs::path>& cwd,
                   const std::map<std::string, std::string>& env) {
     std::error_code ec;
     const fs::path folder = cwd ? *cwd : fs::current_path(ec);
-    transcript::record("start", {{"command", std::string(commandLine)}, {"cwd", dos::toDos(folder)}});
+    if (startListener) startListener(commandLine, folder);
     auto arguments = commandArguments(commandLine, folder);
     if (arguments.empty()) return false;
     return spawnDetached(std::move(arguments), folder, environmentWith(env));
 }
 
 std::optional<int> runProgram(std::string_view commandLine, const fs::path& cwd) {
-    transcript::record("start", {{"command", std::string(commandLine)}, {"cwd", dos::toDos(cwd)}});
+    if (startListener) startListener(commandLine, cwd);
     auto arguments = commandArguments(commandLine, cwd);
     if (arguments.empty()) return std::nullopt;
     auto argv = pointersTo(arguments);

@@ -38,11 +38,15 @@ std::vector<std::string> commandArguments(std::string_view commandLine, const st
 // Starts the program the command line names, resolved through the DOS paths (an X.EXE that
 // does not exist is also looked up as X, x.exe, x; NOTEPAD maps to $VISUAL, $EDITOR or
 // xdg-open). Runs in `cwd` when given, with `env` added to the environment, in a session of
-// its own with standard input and output on /dev/null and our standard error. Writes a
-// "start" event to the transcript (cwd in DOS form). Returns whether the program could be
-// started; does not wait for it.
+// its own with standard input and output on /dev/null and our standard error. Tells the
+// start listener first. Returns whether the program could be started; does not wait for it.
 bool startProgram(std::string_view commandLine, const std::optional<std::filesystem::path>& cwd = {},
                   const std::map<std::string, std::string>& env = {});
+
+// Told of every start by startProgram and runProgram, before the program is looked up: the
+// command line as given and the folder it runs in. The scene's transcript listens this way.
+using ProgramStartListener = void (*)(std::string_view commandLine, const std::filesystem::path& cwd);
+void setProgramStartListener(ProgramStartListener);
 
 // Starts the program of a command line as startProgram resolves it, in `cwd`, sharing our
 // standard streams, and waits for it (batch runs that report the started program's result).

@@ -5,9 +5,9 @@
 namespace vorn::store::messages {
 namespace {
 
-using platform::Answer;
-using platform::Buttons;
-using platform::Icon;
+using ui::Answer;
+using ui::Buttons;
+using ui::Icon;
 
 std::string join(std::initializer_list<std::string_view> parts) {
     std::string text;

@@ -2,13 +2,13 @@
 // the store's error as describe() gives it; `file` the file's name; `label` the file's label.
 #pragma once
 
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 #include <string_view>
 
 namespace vorn::store::messages {
 
-using platform::Message;
+using ui::Message;
 
 Message invalidFile(std::string_view error, std::string_view file);
 // Yes rebuilds the keys, No ends the program; Yes is the default.

@@ -1,6 +1,6 @@
 #include "store/opening.h"
 
-#include "platform/program.h"
+#include "ui/program.h"
 #include "store/messages.h"
 
 #include <cstdio>
@@ -8,7 +8,7 @@
 namespace vorn::store {
 namespace {
 
-bool show(const platform::Message& message) { return platform::ui().message(message) == platform::Answer::Yes; }
+bool show(const ui::Message& message) { return ui::host().message(message) == ui::Answer::Yes; }
 
 bool endWith(const OpeningOptions& options, std::string_view reason) {
     options.end(reason);
@@ -19,7 +19,7 @@ bool endWith(const OpeningOptions& options, std::string_view reason) {
 
 void endProgramFor(std::string_view reason) {
     if (!reason.empty()) std::fprintf(stderr, "%.*s\n", static_cast<int>(reason.size()), reason.data());
-    platform::endProgram(1);
+    ui::endProgram(1);
 }
 
 bool openKeyedFile(KeyedFile& file, const OpeningOptions& options) {

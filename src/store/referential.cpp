@@ -14,7 +14,7 @@ DeleteResult deleteUnlessReferenced(KeyedFile& parent, int parentField, const Ch
     error = child.file.get(child.key);
     if (error == Error::None) {
         transaction.rollback();
-        platform::ui().message(messages::referentialDeleteError(child.file.label()));
+        ui::host().message(messages::referentialDeleteError(child.file.label()));
         return DeleteResult::Referenced;
     }
     if (error != Error::RecordNotFound) return DeleteResult::Failed;

@@ -7,7 +7,7 @@
 
 #include "platform/dospath.h"
 #include "platform/files.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 namespace vorn::unzip {
 
@@ -95,25 +95,25 @@ std::string defaultSfxName(std::string_view archive) {
 
 std::optional<int> createSfx(std::string_view archive, std::string_view output, SfxPlatform platform, StubFamily family,
                              const fs::path& toolDirectory, const StatusLine& status) {
-    using platform::Answer;
-    using platform::Buttons;
-    using platform::Icon;
+    using ui::Answer;
+    using ui::Buttons;
+    using ui::Icon;
     const fs::path stub = toolDirectory / stubFileName(platform, family);
     const fs::path outputHost = platform::dos::resolve(output);
     const fs::path archiveHost = platform::dos::resolve(archive);
     std::error_code ec;
 
     if (fs::exists(fs::symlink_status(outputHost, ec))) {
-        if (platform::message(output, "Exists - Delete It?", Buttons::OkCancel, Icon::Stop) != Answer::Ok)
+        if (ui::message(output, "Exists - Delete It?", Buttons::OkCancel, Icon::Stop) != Answer::Ok)
             return std::nullopt;
         platform::removeEntry(outputHost, ec);
     }
     if (!fs::is_regular_file(archiveHost, ec)) {
-        platform::message(archive, "Not Available");
+        ui::message(archive, "Not Available");
         return std::nullopt;
     }
     if (!fs::is_regular_file(stub, ec)) {
-        platform::message(platform::dos::toDos(stub), "Not Available");
+        ui::message(platform::dos::toDos(stub), "Not Available");
         return std::nullopt;
     }
     return joinSfx(status, outputHost, stub, archiveHost);
@@ -141,7 +141,7 @@ CreateSfxDialog::CreateSfxDialog(StubFamily family, fs::path toolDirectory)
                                                                  : "Create SFX From A Zip Compatable Archive"),
       family_(family),
       toolDirectory_(std::move(toolDirectory)) {
-    using namespace platform;
+    using namespace ui;
     const bool kvmake = family == StubFamily::InstallerStarting;
     add(buttonItem("select", "1. &Select"));
     add(labelItem("zip", "Zip File: "));
@@ -171,14 +171,14 @@ void CreateSfxDialog::setArchive(std::string archive) {
 }
 
 void CreateSfxDialog::select() {
-    platform::FileRequest request;
-    request.kind = platform::FileRequest::Kind::Open;
+    ui::FileRequest request;
+    request.kind = ui::FileRequest::Kind::Open;
     request.title = "Select A Zip File";
     request.filter = "Zip files (*.ZIP)|*.ZIP|";
-    setArchive(platform::ui().chooseFile(request).value_or(""));
+    setArchive(ui::host().chooseFile(request).value_or(""));
 }
 
-platform::Dialog::Reaction CreateSfxDialog::onPress(const platform::DialogItem& pressed) {
+ui::Dialog::Reaction CreateSfxDialog::onPress(const ui::DialogItem& pressed) {
     if (pressed.key == "select") {
         select();
     } else if (pressed.key == "create") {

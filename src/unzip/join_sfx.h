@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui_form.h"
+#include "ui/form_model.h"
 #include "unzip/sfx_command.h"
 
 namespace vorn::unzip {
@@ -46,7 +46,7 @@ std::optional<int> createSfx(std::string_view archive, std::string_view output, 
                              const std::filesystem::path& toolDirectory, const StatusLine& status);
 
 // The CRSFX dialog of KV Tools (plain stubs) and KVMAKE (installer-starting stubs).
-class CreateSfxDialog : public platform::FormModel {
+class CreateSfxDialog : public ui::FormModel {
 public:
     CreateSfxDialog(StubFamily, std::filesystem::path toolDirectory);
 
@@ -56,7 +56,7 @@ public:
     std::optional<int> lastJoin() const { return lastJoin_; }
 
 protected:
-    Reaction onPress(const platform::DialogItem&) override;
+    Reaction onPress(const ui::DialogItem&) override;
 
 private:
     void select();

@@ -7,12 +7,12 @@
 
 #include "platform/dospath.h"
 #include "platform/process.h"
-#include "platform/program.h"
+#include "ui/program.h"
 
 namespace vorn::unzip {
 
 namespace fs = std::filesystem;
-using platform::DialogItem;
+using ui::DialogItem;
 
 Form formOf(StubKind kind) { return kind == StubKind::Unpkw32i || kind == StubKind::Unpkw32 ? Form::Win32 : Form::Os2; }
 
@@ -42,18 +42,18 @@ std::string upper(std::string text) {
 class SfxStubDialog::Run : public RunView {
 public:
     explicit Run(SfxStubDialog& dialog) : dialog_(dialog) {
-        platform::ProgressRequest request;
+        ui::ProgressRequest request;
         request.id = dialog.programName_;
         request.title = dialog.programName_;
         request.cancelLabel = dialog.form_ == Form::Win32 ? "&Cancel" : "~Cancel";
-        request.items = {platform::labelItem("status", dialog.item("status")->label)};
+        request.items = {ui::labelItem("status", dialog.item("status")->label)};
         std::string caption = dialog.programName_;
-        request.onCancel = [caption](platform::Progress& progress) {
-            if (platform::message(caption, "Are You Sure You Want To Cancel?", platform::Buttons::YesNo,
-                                  platform::Icon::Question) == platform::Answer::Yes)
+        request.onCancel = [caption](ui::Progress& progress) {
+            if (ui::message(caption, "Are You Sure You Want To Cancel?", ui::Buttons::YesNo, ui::Icon::Question) ==
+                ui::Answer::Yes)
                 progress.disableCancel();
         };
-        progress_ = platform::ui().progress(std::move(request));
+        progress_ = ui::host().progress(std::move(request));
     }
 
     void addLine(std::string_view line) override {
@@ -62,8 +62,7 @@ public:
         progress_->setStatus("status", line);
     }
     bool askYesNo(std::string_view caption, std::string_view text) override {
-        return platform::message(caption, text, platform::Buttons::YesNo, platform::Icon::Question) ==
-               platform::Answer::Yes;
+        return ui::message(caption, text, ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes;
     }
     void console(std::string_view text) override {
         std::fwrite(text.data(), 1, text.size(), stdout);
@@ -74,7 +73,7 @@ public:
 
 private:
     SfxStubDialog& dialog_;
-    std::unique_ptr<platform::Progress> progress_;
+    std::unique_ptr<ui::Progress> progress_;
 };
 
 SfxStubDialog::SfxStubDialog(StubKind kind, fs::path archive, std::string programName, fs::path target)
@@ -84,7 +83,7 @@ SfxStubDialog::SfxStubDialog(StubKind kind, fs::path archive, std::string progra
       archive_(std::move(archive)),
       programName_(std::move(programName)),
       target_(std::move(target)) {
-    using namespace platform;
+    using namespace ui;
     const bool installer = startsInstaller(kind);
     if (form_ == Form::Win32) {
         add(labelItem("intro", "This Self Extracting  File will be Unzipped To The Target Directory Shown Below."));
@@ -183,7 +182,7 @@ bool SfxStubDialog::onSet(DialogItem& changed) {
     return true;
 }
 
-platform::Dialog::Reaction SfxStubDialog::onPress(const DialogItem& pressed) {
+ui::Dialog::Reaction SfxStubDialog::onPress(const DialogItem& pressed) {
     const std::string& key = pressed.key;
     if (key == "dirs") {
         if (const std::string chosen = item("dirs")->value; !chosen.empty()) enter(chosen);
@@ -200,8 +199,8 @@ platform::Dialog::Reaction SfxStubDialog::onPress(const DialogItem& pressed) {
     }
     if (key == "close") return Reaction::Close;
     if (key == "cancel") {
-        if (platform::message(programName_, "Are You Sure You Want To Cancel?", platform::Buttons::YesNo,
-                              platform::Icon::Question) != platform::Answer::Yes)
+        if (ui::message(programName_, "Are You Sure You Want To Cancel?", ui::Buttons::YesNo, ui::Icon::Question) !=
+            ui::Answer::Yes)
             return Reaction::Stay;
         stop_ = Stop::Cancelled;
         return Reaction::Close;
@@ -259,21 +258,20 @@ void SfxStubDialog::startInstallerOrShow(const std::string& resultText) {
         if (fs::is_regular_file(installer, ec)) {
             const std::string command = platform::dos::toDos(installer);
             if (!platform::startProgram(platform::commandLineWord(command), target_) && !win32)
-                platform::message("Error Accessing\\Executing", command, platform::Buttons::Ok,
-                                  platform::Icon::Warning);
+                ui::message("Error Accessing\\Executing", command, ui::Buttons::Ok, ui::Icon::Warning);
             return;
         }
     }
-    platform::message(programName_, resultText);
+    ui::message(programName_, resultText);
 }
 
 void stopRun(StubKind kind, Stop stop, const std::string& programName, const fs::path& startDirectory) {
-    platform::message(programName, stopText(stop, formOf(kind), startsInstaller(kind)));
+    ui::message(programName, stopText(stop, formOf(kind), startsInstaller(kind)));
     if (formOf(kind) == Form::Win32) {
         std::error_code ec;
         fs::current_path(startDirectory, ec);
     }
-    platform::endProgram(1);
+    ui::endProgram(1);
 }
 
 int runStub(StubKind kind) {
@@ -282,10 +280,10 @@ int runStub(StubKind kind) {
     const fs::path programFile = platform::programPath();
     const std::string programName = stubProgramName(kind, programFile);
     SfxStubDialog dialog(kind, stubArchivePath(kind, programFile), programName, startDirectory);
-    platform::ui().run(dialog);
+    ui::host().run(dialog);
     if (dialog.stop()) stopRun(kind, *dialog.stop(), programName, startDirectory);
     if (formOf(kind) == Form::Win32) fs::current_path(startDirectory, ec);
-    return platform::finishProgram(0);
+    return ui::finishProgram(0);
 }
 
 }  // namespace vorn::unzip

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui_form.h"
+#include "ui/form_model.h"
 #include "unzip/sfx_engine.h"
 
 namespace vorn::unzip {
@@ -24,7 +24,7 @@ std::filesystem::path stubArchivePath(StubKind, const std::filesystem::path& pro
 // The caption of the dialog and every box: Win32 the file name, OS/2 its base name alone.
 std::string stubProgramName(StubKind, const std::filesystem::path& programFile);
 
-class SfxStubDialog : public platform::FormModel {
+class SfxStubDialog : public ui::FormModel {
 public:
     // `target`: the directory current at start-up.
     SfxStubDialog(StubKind, std::filesystem::path archive, std::string programName, std::filesystem::path target);
@@ -35,8 +35,8 @@ public:
     const std::vector<std::string>& output() const;
 
 protected:
-    bool onSet(platform::DialogItem&) override;
-    Reaction onPress(const platform::DialogItem&) override;
+    bool onSet(ui::DialogItem&) override;
+    Reaction onPress(const ui::DialogItem&) override;
 
 private:
     class Run;

@@ -7,7 +7,7 @@
 
 #include "platform/dospath.h"
 #include "platform/files.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 #include "unzip/archive_input.h"
 #include "unzip/decompressors.h"
 #include "unzip/local_header.h"
@@ -16,7 +16,7 @@ namespace vorn::unzip {
 
 namespace {
 
-using platform::message;
+using ui::message;
 
 constexpr int kRan = 4;
 constexpr int kNoBuffers = 0;

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "authoring/workspace.h"
-#include "platform/scripted_ui.h"
-#include "platform/ui.h"
+#include "ui/scripted_ui.h"
+#include "ui/ui.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ protected:
     }
     void TearDown() override {
         workspace_.reset();
-        platform::setUi(nullptr);
+        ui::setUi(nullptr);
         fs::current_path(previous_);
         fs::remove_all(home_);
     }
@@ -43,7 +43,7 @@ protected:
         fs::remove(home_ / "transcript.jsonl");
         std::ofstream(home_ / "answers.txt") << script;
         ::setenv("VORN_TRANSCRIPT", (home_ / "transcript.jsonl").c_str(), 1);
-        platform::setUi(std::make_unique<platform::ScriptedUi>(home_ / "answers.txt"));
+        ui::setUi(std::make_unique<ui::ScriptedUi>(home_ / "answers.txt"));
     }
     // The transcript written so far.
     std::string transcript() const {

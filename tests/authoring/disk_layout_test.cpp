@@ -66,7 +66,7 @@ TEST_F(DisksTest, LayoutButtonOpensThePickedDiskette) {
     DiskLayoutCheck check(workspace());
     EXPECT_EQ(check.locpick(), 0);
     answers("set list=2 | Second\npress Layout\npress Back\npress Finished\n");
-    platform::ui().run(check);
+    ui::host().run(check);
     EXPECT_EQ(check.locpick(), 2);
     EXPECT_TRUE(transcriptHas("Files By Distribution Disk"));
 }

@@ -183,7 +183,7 @@ TEST_F(DisksTest, TheListPicksADisketteInSelectMode) {
 
     DisketteList picker(workspace(), true);
     answers("set list=2 | Second\npress Select\n");
-    platform::ui().run(picker);
+    ui::host().run(picker);
     ASSERT_TRUE(picker.picked());
     EXPECT_EQ(workspace().diskettes().record().number(msd::FDISK), 2);
 }

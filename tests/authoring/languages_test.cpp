@@ -41,7 +41,7 @@ TEST_F(LanguagesTest, ChoosingKvidGerFillsTheCodeAndCancelClosesWithoutSaving) {
     LanguageForm form(workspace());
     form.set("language", "FRE");
     answers("cancel\n");
-    EXPECT_EQ(form.choose(), platform::Dialog::Reaction::Close);
+    EXPECT_EQ(form.choose(), ui::Dialog::Reaction::Close);
     EXPECT_EQ(form.value("language"), "");
     EXPECT_FALSE(languageExists(workspace(), "FRE"));
     EXPECT_EQ(fs::current_path(), home());
@@ -70,7 +70,7 @@ TEST_F(LanguagesTest, LanguageInUseCannotBeDeletedUntilTheProjectMovesOff) {
         ProjectForm form(workspace(), ProjectAction::New);
         form.set("name", "ALPHA");
         form.typeLanguage("GER");
-        ASSERT_EQ(form.ok(), platform::Dialog::Reaction::Close);
+        ASSERT_EQ(form.ok(), ui::Dialog::Reaction::Close);
     }
     LanguageList list(workspace());
     list.typeLetter('G');
@@ -83,7 +83,7 @@ TEST_F(LanguagesTest, LanguageInUseCannotBeDeletedUntilTheProjectMovesOff) {
         ASSERT_TRUE(findProject(workspace(), "ALPHA"));
         ProjectForm form(workspace(), ProjectAction::Reconfigure);
         form.typeLanguage("ENG");
-        ASSERT_EQ(form.ok(), platform::Dialog::Reaction::Close);
+        ASSERT_EQ(form.ok(), ui::Dialog::Reaction::Close);
     }
     LanguageList again(workspace());
     again.typeLetter('G');

@@ -67,8 +67,7 @@ TEST_F(DisksTest, CheckFindingsGiveTheirMessagesInOrder) {
             found.note(workspace().project(), record);
         }
         std::vector<std::string> texts;
-        for (const platform::Message& message : findingMessages(workspace().project(), found))
-            texts.push_back(message.text);
+        for (const ui::Message& message : findingMessages(workspace().project(), found)) texts.push_back(message.text);
         EXPECT_EQ(texts, c.texts) << c.what;
     }
 }

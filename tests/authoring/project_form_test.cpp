@@ -31,7 +31,7 @@ protected:
         ProjectForm form(workspace(), ProjectAction::New);
         form.set("name", name);
         form.onTargetOs(os);
-        ASSERT_EQ(form.ok(), platform::Dialog::Reaction::Close);
+        ASSERT_EQ(form.ok(), ui::Dialog::Reaction::Close);
         ASSERT_TRUE(form.saved());
     }
     bool said(const std::string& text) const {
@@ -123,7 +123,7 @@ TEST_F(ProjectFormTest, SavingNewProjectMakesItCurrent) {
     form.set("patcher", "on");
     form.onConfigSys(true);
     workspace().project().DiskSpaceKb = 12;
-    ASSERT_EQ(form.ok(), platform::Dialog::Reaction::Close);
+    ASSERT_EQ(form.ok(), ui::Dialog::Reaction::Close);
     EXPECT_FALSE(fs::exists(home() / "INSTALL.ISC"));
     const CurrentProject& current = workspace().project();
     EXPECT_EQ(current.name, "ALPHA");
@@ -147,7 +147,7 @@ TEST_F(ProjectFormTest, DuplicateOrUnusableNameKeepsTheFormOpen) {
         SCOPED_TRACE(c.name);
         ProjectForm form(workspace(), ProjectAction::New);
         form.set("name", c.name);
-        EXPECT_EQ(form.ok(), platform::Dialog::Reaction::Stay);
+        EXPECT_EQ(form.ok(), ui::Dialog::Reaction::Stay);
         EXPECT_FALSE(form.saved());
         EXPECT_NE(transcript().find(c.message), std::string::npos);
     }
@@ -167,11 +167,11 @@ TEST_F(ProjectFormTest, UnknownLanguageOpensTheListAndOkChecksOnceMore) {
     answers("press close\n");
     form.set("language", "QQQ");
     EXPECT_EQ(form.fieldValue(prj::TLANG), "QQQ");  // a cancel keeps the typed code
-    EXPECT_EQ(form.ok(), platform::Dialog::Reaction::Stay);
+    EXPECT_EQ(form.ok(), ui::Dialog::Reaction::Stay);
     EXPECT_TRUE(said("The value for prj:Tlang must be found in the TGTLANGS file."));
     EXPECT_NE(transcript().find("\"caption\":\"Field Contents Error\""), std::string::npos);
     form.typeLanguage("ger");
-    EXPECT_EQ(form.ok(), platform::Dialog::Reaction::Close);
+    EXPECT_EQ(form.ok(), ui::Dialog::Reaction::Close);
 }
 
 class ReconfigureTest : public ProjectFormTest {
@@ -185,7 +185,7 @@ protected:
         form.onUninstall(true);
         form.set("enhanced", "on");
         form.set("Setup32.exe", "on");
-        ASSERT_EQ(form.ok(), platform::Dialog::Reaction::Close);
+        ASSERT_EQ(form.ok(), ui::Dialog::Reaction::Close);
         use_ = std::make_unique<store::FileUse>(workspace().projects());
         read();
     }
@@ -231,7 +231,7 @@ TEST_F(ReconfigureTest, SwitchingToDosAsksResetAndNoChangesNothing) {
     EXPECT_FALSE(form.isOn("enhanced"));
     EXPECT_FALSE(form.isOn("uninstall"));
     EXPECT_TRUE(shown(form, "patcher"));
-    ASSERT_EQ(form.ok(), platform::Dialog::Reaction::Close);
+    ASSERT_EQ(form.ok(), ui::Dialog::Reaction::Close);
     EXPECT_EQ(workspace().project().targetOs, "DOS");
     EXPECT_EQ(workspace().project().uninstall, 0);
 }
@@ -243,7 +243,7 @@ TEST_F(ReconfigureTest, DeleteFormDisablesEveryFieldAndRemovesTheProjectsFiles) 
     for (const char* key : {"name", "W32", "language", "Setup.exe", "enhanced", "uninstalltext"})
         EXPECT_FALSE(enabled(form, key)) << key;
     EXPECT_TRUE(shown(form, "enhanced"));
-    ASSERT_EQ(form.ok(), platform::Dialog::Reaction::Close);
+    ASSERT_EQ(form.ok(), ui::Dialog::Reaction::Close);
     for (const char* ext : {".SRC", ".DSK", ".TGT"}) EXPECT_FALSE(fs::exists(home() / (std::string("ALPHA") + ext)));
     EXPECT_FALSE(workspace().project().selected());
     EXPECT_NE(transcript().find("\"caption\":\"Delete Project\""), std::string::npos);

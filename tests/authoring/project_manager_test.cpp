@@ -36,7 +36,7 @@ protected:
         form.onTargetOs(os);
         form.typeLanguage(language);
         form.set("description", name + " description");
-        ASSERT_EQ(form.ok(), platform::Dialog::Reaction::Close);
+        ASSERT_EQ(form.ok(), ui::Dialog::Reaction::Close);
     }
     // Gives a project's three files distinct contents, as its lists would.
     void fillFiles(const std::string& name) {
@@ -73,7 +73,7 @@ TEST_F(ProjectManagerTest, SelectShowsTheNameAsCaptionAndUnlocksProjectCommands)
     EXPECT_FALSE(workspace().requireProject());
     ProjectManager manager(workspace());
     answers("set locator=ga\npress select\n");
-    platform::ui().run(manager);
+    ui::host().run(manager);
     EXPECT_EQ(manager.pressed(), "select");
     EXPECT_EQ(workspace().project().name, "GAMMA");
     EXPECT_TRUE(said("GAMMA", "Has Been Selected As The Current Project"));
@@ -130,7 +130,7 @@ TEST_F(ProjectManagerTest, CancelledCopyDialogLeavesNoProjectSelected) {
     ASSERT_TRUE(selectProject(workspace(), "GAMMA"));
     ProjectManager manager(workspace());
     answers("press Cancel\n");
-    EXPECT_EQ(manager.copy(), platform::Dialog::Reaction::Stay);
+    EXPECT_EQ(manager.copy(), ui::Dialog::Reaction::Stay);
     EXPECT_FALSE(workspace().project().selected());
     EXPECT_EQ(projectCount(), 3);
 }

@@ -251,8 +251,8 @@ TEST_F(ScriptGenerationTest, TheConfirmationShowsTheOptionsOfTheTarget) {
     project.configSys = "1";
     project.filesValue = 40;
     GenerateScriptsForm dosForm(project, Statistics{});
-    auto find = [](const GenerateScriptsForm& form, std::string_view key) -> std::optional<platform::DialogItem> {
-        for (const platform::DialogItem& item : form.items())
+    auto find = [](const GenerateScriptsForm& form, std::string_view key) -> std::optional<ui::DialogItem> {
+        for (const ui::DialogItem& item : form.items())
             if (item.key == key) return item;
         return std::nullopt;
     };

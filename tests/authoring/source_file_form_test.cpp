@@ -312,7 +312,7 @@ TEST_F(SourceFileFormTest, StoredCodesWithoutAButtonCountAsZippedAndAreKept) {
     EXPECT_EQ(form().instruction(), "Xrb");
     EXPECT_FALSE(form().chooseFileType("Shell"));
     EXPECT_FALSE(form().tickLongFileNames(true));
-    EXPECT_EQ(form().press("ok"), platform::Dialog::Reaction::Close);
+    EXPECT_EQ(form().press("ok"), ui::Dialog::Reaction::Close);
     EXPECT_EQ(sourceTexts(msf::FILEPROMPT), (std::vector<std::string>{"Xrb"}));
 }
 
@@ -334,12 +334,12 @@ TEST_F(SourceFileFormTest, DiskAndDestinationAreLookedUpOrPickedFromTheirLists) 
     EXPECT_FALSE(form().enterDisk("1x"));
 
     // OK refuses a destination that does not exist.
-    EXPECT_EQ(form().press("ok"), platform::Dialog::Reaction::Stay);
+    EXPECT_EQ(form().press("ok"), ui::Dialog::Reaction::Stay);
     EXPECT_TRUE(transcriptHas(
         R"("caption":"Field Contents Error","text":"The value for MSF:FDSET must be found in the MULTSETP file.")"));
     EXPECT_TRUE(form().enterDestination("1"));
     workspace().project().DiskSpaceKb = 12;
-    EXPECT_EQ(form().press("ok"), platform::Dialog::Reaction::Close);
+    EXPECT_EQ(form().press("ok"), ui::Dialog::Reaction::Close);
     EXPECT_TRUE(form().saved());
     EXPECT_EQ(workspace().project().DiskSpaceKb, 0);
     EXPECT_EQ(sourceNumbers(msf::FDISK), (std::vector<std::int64_t>{1}));
@@ -351,11 +351,11 @@ TEST_F(SourceFileFormTest, ADiskNameLongerThanTwelveNeedsLongFileNameSupport) {
     selectProject({.target = "W32"});
     openOn({.name = "A.TXT", .disk = 0, .destination = 0});
     ASSERT_TRUE(form().set("diskName", "ABCDEFGHI.TXT"));
-    EXPECT_EQ(form().press("ok"), platform::Dialog::Reaction::Stay);
+    EXPECT_EQ(form().press("ok"), ui::Dialog::Reaction::Stay);
     EXPECT_EQ(form().focus(), "diskName");
     EXPECT_TRUE(transcriptHas(R"("caption":"Error!","text":"The Name Of The Source File On Diskette Is A Long File)"));
     EXPECT_TRUE(form().tickLongFileNames(true));
-    EXPECT_EQ(form().press("ok"), platform::Dialog::Reaction::Close);
+    EXPECT_EQ(form().press("ok"), ui::Dialog::Reaction::Close);
     EXPECT_EQ(sourceTexts(msf::DNAME), (std::vector<std::string>{"ABCDEFGHI.TXT"}));
 }
 
@@ -369,10 +369,10 @@ TEST_F(SourceFileFormTest, AddModeStartsFromTheAddDefaultsAndRefusesADuplicate) 
     EXPECT_EQ(form.fileType(), "Component");
     EXPECT_EQ(form.destinationOverride(), "NUL");
     ASSERT_TRUE(form.set("file", "A.TXT"));
-    EXPECT_EQ(form.press("ok"), platform::Dialog::Reaction::Stay);
+    EXPECT_EQ(form.press("ok"), ui::Dialog::Reaction::Stay);
     EXPECT_TRUE(transcriptHas("Adding this record creates a duplicate entry for the key:MSF:No_dupskey"));
     ASSERT_TRUE(form.set("file", "B.TXT"));
-    EXPECT_EQ(form.press("ok"), platform::Dialog::Reaction::Close);
+    EXPECT_EQ(form.press("ok"), ui::Dialog::Reaction::Close);
     EXPECT_EQ(sourceTexts(msf::FNAME), (std::vector<std::string>{"A.TXT", "B.TXT"}));
 }
 

@@ -7,7 +7,7 @@ namespace {
 
 using Mode = NumberedForm::Mode;
 
-bool enabled(const platform::Dialog& dialog, const std::string& key) {
+bool enabled(const ui::Dialog& dialog, const std::string& key) {
     for (const DialogItem& item : dialog.items())
         if (item.key == key) return item.enabled;
     return false;
@@ -22,7 +22,7 @@ TEST_F(DisksTest, DestinationOneIsAlwaysTheDefaultDirectory) {
     EXPECT_EQ(first.text(), "DEFAULT");
     EXPECT_FALSE(enabled(first, "text"));
     EXPECT_FALSE(first.set("text", "C:\\OTHER"));
-    EXPECT_EQ(first.press("ok"), platform::Dialog::Reaction::Close);
+    EXPECT_EQ(first.press("ok"), ui::Dialog::Reaction::Close);
 
     ASSERT_EQ(addNextNumbered(workspace().targetPaths(), msp::FDSET_KEY, msp::FDSET), 2);
     TargetPathForm second(workspace(), Mode::Add);

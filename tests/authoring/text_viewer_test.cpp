@@ -339,7 +339,7 @@ TEST_F(TextViewerTest, TheWindowRunsFromAnAnswerScript) {
             "\npress Find...\nset Find What=and\nset Match Whole Word Only=on\npress Find\n"
             "set lines=[Files]\npress Find Next\npress Close\n");
     TextViewer viewer(workspace());
-    platform::ui().run(viewer);
+    ui::host().run(viewer);
 
     EXPECT_EQ(viewer.pressed(), "close");
     EXPECT_EQ(viewer.currentLine(), 2u);

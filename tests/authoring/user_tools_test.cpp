@@ -35,7 +35,7 @@ protected:
         form.set("menuname", menu);
         form.set("toolpath", path);
         form.set("parameters", ask ? "on" : "off");
-        ASSERT_EQ(form.ok(), platform::Dialog::Reaction::Close);
+        ASSERT_EQ(form.ok(), ui::Dialog::Reaction::Close);
         ASSERT_TRUE(form.saved());
     }
     // The command lines started so far.
@@ -57,7 +57,7 @@ TEST_F(UserToolsTest, SameMenuNameWithOtherPathsIsAcceptedAndListedTogether) {
     ToolForm duplicate(workspace(), true);
     duplicate.set("menuname", "EDITOR");
     duplicate.set("toolpath", "c:\\bin\\edit.exe");
-    EXPECT_EQ(duplicate.ok(), platform::Dialog::Reaction::Stay);
+    EXPECT_EQ(duplicate.ok(), ui::Dialog::Reaction::Stay);
     EXPECT_NE(transcript().find("duplicate entry for the key:tool unique key"), std::string::npos);
 
     ToolList list(workspace());
@@ -74,7 +74,7 @@ TEST_F(UserToolsTest, ExecuteAsksForTheParameterAndStartsWithoutWaiting) {
     answers("set Parameter=readme.txt\npress OK\npress OK\n");
     {
         ToolList list(workspace());
-        EXPECT_EQ(list.onExecute(), platform::Dialog::Reaction::Close);
+        EXPECT_EQ(list.onExecute(), ui::Dialog::Reaction::Close);
     }
     {
         ToolList list(workspace());

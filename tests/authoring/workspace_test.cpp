@@ -51,8 +51,8 @@ class LanguagePicker : public BrowseList {
 public:
     explicit LanguagePicker(store::KeyedFile& file)
         : BrowseList("languages", "Languages", file, tgt::TLUNIQ, {{"Language", tgt::TLANG}}, tgt::TLANG, true) {
-        addRecordButton(platform::defaultButtonItem("select", "&Select"));
-        add(platform::cancelButtonItem("cancel", "&Cancel"));
+        addRecordButton(ui::defaultButtonItem("select", "&Select"));
+        add(ui::cancelButtonItem("cancel", "&Cancel"));
         refresh();
     }
 
@@ -87,7 +87,7 @@ TEST_F(AuthoringTest, BrowseListLocatesByTypedLettersAndPicksThroughTheHost) {
     EXPECT_EQ(list.highlighted(), 2u);
 
     answers("set locator=fr\npress select\n");
-    platform::ui().run(list);
+    ui::host().run(list);
     ASSERT_TRUE(list.picked());
     EXPECT_EQ(languages.record().text(tgt::TLANG), "FRE");
 }

@@ -113,7 +113,7 @@ TEST(JavaGenerator, HtmlPage) {
 // The expected files were checked by hand against the generation rules; any change to the
 // generated text shows here.
 TEST(JavaGenerator, MatchesExpectedFiles) {
-    const fs::path expected = fs::path(__FILE__).parent_path() / "expected";
+    const fs::path expected = fs::path(VORN_TEST_DATA) / "designer" / "expected";
     for (int kind : {0, 1}) {
         const std::string name = kind ? "DemoApplet.java" : "DemoApplication.java";
         EXPECT_EQ(generateJava(*sample::richProject(kind)).text, readFile(expected / name)) << name;

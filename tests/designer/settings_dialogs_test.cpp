@@ -13,23 +13,23 @@ namespace {
 namespace fs = std::filesystem;
 
 // Answers file choosers from a queue and records message boxes.
-class FakeUi : public platform::Ui {
+class FakeUi : public ui::Ui {
 public:
     std::deque<std::optional<std::string>> files;
     std::vector<std::string> messages;
 
-    platform::Answer message(const platform::Message& m) override {
+    ui::Answer message(const ui::Message& m) override {
         messages.push_back(m.text);
-        return platform::Answer::Ok;
+        return ui::Answer::Ok;
     }
-    std::optional<std::string> chooseFile(const platform::FileRequest&) override {
+    std::optional<std::string> chooseFile(const ui::FileRequest&) override {
         if (files.empty()) return std::nullopt;
         auto answer = files.front();
         files.pop_front();
         return answer;
     }
-    void run(platform::Dialog&) override {}
-    std::unique_ptr<platform::Progress> progress(platform::ProgressRequest) override { return nullptr; }
+    void run(ui::Dialog&) override {}
+    std::unique_ptr<ui::Progress> progress(ui::ProgressRequest) override { return nullptr; }
 };
 
 class SettingsDialogs : public ::testing::Test {
@@ -42,7 +42,7 @@ protected:
         start.path = platform::dos::toDos(dir);
         auto fake = std::make_unique<FakeUi>();
         ui = fake.get();
-        platform::setUi(std::move(fake));
+        ui::setUi(std::move(fake));
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -98,7 +98,7 @@ TEST_F(SettingsDialogs, ChoosingASettingKeepsNameCompilerAndFlags) {
 
     // OK on an existing name: the entry's compiler and flags stay.
     dialog.set("Generated Code Path", "E:\\new\\");
-    EXPECT_EQ(dialog.press("OK"), platform::Dialog::Reaction::Close);
+    EXPECT_EQ(dialog.press("OK"), ui::Dialog::Reaction::Close);
     auto list = storedList();
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].codePath, "E:\\new\\");
@@ -160,7 +160,7 @@ TEST_F(SettingsDialogs, EnvironmentDialog) {
     dialog.press("Browse HOMEPATH");
     EXPECT_EQ(dialog.values().homePath, "\\java\\");
     EXPECT_EQ(dialog.values().javaHome, "\\\\server\\java\\");
-    EXPECT_EQ(dialog.press("OK"), platform::Dialog::Reaction::Close);
+    EXPECT_EQ(dialog.press("OK"), ui::Dialog::Reaction::Close);
 }
 
 TEST(DrivePart, Cases) {

@@ -31,17 +31,17 @@ TEST(Platter, ConfirmationShowsTheTargetReadOnlyWithOkAsDefault) {
         for (const auto& item : items)
             if (item.key == key) return item;
         ADD_FAILURE() << "no item " << key;
-        return platform::DialogItem{};
+        return ui::DialogItem{};
     };
     EXPECT_EQ(find("101").label, "A:");
-    EXPECT_EQ(find("101").kind, platform::DialogItem::Kind::Label);
+    EXPECT_EQ(find("101").kind, ui::DialogItem::Kind::Label);
     EXPECT_TRUE(find("1").isDefault);
     EXPECT_TRUE(find("2").isCancel);
     EXPECT_FALSE(dialog.set("101", "C:"));
-    EXPECT_EQ(dialog.press("101"), platform::Dialog::Reaction::Stay);
-    EXPECT_EQ(dialog.press("2"), platform::Dialog::Reaction::Close);
+    EXPECT_EQ(dialog.press("101"), ui::Dialog::Reaction::Stay);
+    EXPECT_EQ(dialog.press("2"), ui::Dialog::Reaction::Close);
     EXPECT_FALSE(dialog.confirmed());
-    EXPECT_EQ(dialog.press("1"), platform::Dialog::Reaction::Close);
+    EXPECT_EQ(dialog.press("1"), ui::Dialog::Reaction::Close);
     EXPECT_TRUE(dialog.confirmed());
 }
 

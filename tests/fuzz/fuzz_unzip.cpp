@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui.h"
+#include "ui/ui.h"
 #include "unzip/sfx_engine.h"
 #include "unzip/unzip_to_directory.h"
 
@@ -26,11 +26,11 @@ struct QuietView : vorn::unzip::RunView {
     bool cancelConfirmed() override { return false; }
 };
 
-struct SilentUi : vorn::platform::Ui {
-    vorn::platform::Answer message(const vorn::platform::Message&) override { return vorn::platform::Answer::Ok; }
-    std::optional<std::string> chooseFile(const vorn::platform::FileRequest&) override { return std::nullopt; }
-    void run(vorn::platform::Dialog&) override {}
-    std::unique_ptr<vorn::platform::Progress> progress(vorn::platform::ProgressRequest) override { return nullptr; }
+struct SilentUi : vorn::ui::Ui {
+    vorn::ui::Answer message(const vorn::ui::Message&) override { return vorn::ui::Answer::Ok; }
+    std::optional<std::string> chooseFile(const vorn::ui::FileRequest&) override { return std::nullopt; }
+    void run(vorn::ui::Dialog&) override {}
+    std::unique_ptr<vorn::ui::Progress> progress(vorn::ui::ProgressRequest) override { return nullptr; }
 };
 
 const fs::path& scratch() {
@@ -38,7 +38,7 @@ const fs::path& scratch() {
         std::string pattern = (fs::temp_directory_path() / "vorn-fuzz-unzip-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         setenv("VORN_PREFIX", (fs::path(pattern) / "prefix").c_str(), 1);
-        vorn::platform::setUi(std::make_unique<SilentUi>());
+        vorn::ui::setUi(std::make_unique<SilentUi>());
         return fs::path(pattern);
     }();
     return dir;

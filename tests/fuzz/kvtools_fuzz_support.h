@@ -12,7 +12,7 @@ namespace vorn::fuzz {
 
 struct QuietFeedback : kvtools::Feedback {
     void status(int, std::string_view) override {}
-    platform::Answer message(const platform::Message&) override { return platform::Answer::Yes; }
+    ui::Answer message(const ui::Message&) override { return ui::Answer::Yes; }
 };
 
 inline void enterScratchFolder(const char* stem) {

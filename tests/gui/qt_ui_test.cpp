@@ -16,7 +16,7 @@
 #include <functional>
 
 #include "gui/qt_text.h"
-#include "platform/ui_form.h"
+#include "ui/form_model.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +24,7 @@
 namespace vorn::gui {
 namespace {
 
-using namespace vorn::platform;
+using namespace vorn::ui;
 
 QApplication& application() {
     static int argc = 1;
@@ -148,7 +148,7 @@ public:
 
 TEST(QtUi, ShowsPagesSpinBoxesFieldHooksAndHelpFromTheModel) {
     application();
-    setUi(std::make_unique<QtUi>());  // the model's Help goes through ui()
+    setUi(std::make_unique<QtUi>());  // the model's Help goes through host()
     PagedDialog model;
     QStringList tabs;
     int highest = 0;
@@ -173,7 +173,7 @@ TEST(QtUi, ShowsPagesSpinBoxesFieldHooksAndHelpFromTheModel) {
             }
         buttonWithText(window, "&OK")->click();
     });
-    ui().run(model);
+    host().run(model);
     setUi(nullptr);
     EXPECT_EQ(tabs, QStringList({"First", "Second"}));
     EXPECT_EQ(highest, 999);
@@ -224,7 +224,7 @@ protected:
         request.id = id();
         request.cancelLabel = "&Abort";
         request.within = this;
-        auto progress = ui().progress(std::move(request));
+        auto progress = host().progress(std::move(request));
         for (units = 0; units < 1000 && !progress->pump(); ++units) {
             progress->setStatus("status", "Working");
             if (units == 3) duringWork();
@@ -249,7 +249,7 @@ TEST(QtUi, AnOperationInsideADialogShowsItsStatusThereAndStopsAtItsAbortButton) 
         abortEnabledAfter = buttonWithText(window, "&Abort")->isEnabled();
         buttonWithText(window, "6. Finished")->click();
     });
-    ui().run(model);
+    host().run(model);
     setUi(nullptr);
     EXPECT_EQ(statusDuringWork, "Working");
     EXPECT_EQ(model.units, 4);

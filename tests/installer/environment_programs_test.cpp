@@ -75,7 +75,7 @@ TEST_F(EnvironmentProgramsTest, EachIsStartedFromItsOwnFolderAfterACompletedPass
             finishInstallation(installation, progress, c.completed);
         } else {
             installation.mode = "Unst";
-            ui_->answers = {platform::Answer::No};  // keep the directory structure
+            ui_->answers = {ui::Answer::No};  // keep the directory structure
             finishUninstallation(installation, progress, c.completed);
         }
         fs::remove(program);
@@ -103,7 +103,7 @@ TEST_F(EnvironmentProgramsTest, TheRemovalProgramRunsWithTheTargetPathAfterTheTr
     writeFile(target() / "DATA" / "FILE.TXT", "installed");
     auto installation = run();
     installation.mode = "Unst";
-    ui_->answers = {platform::Answer::Yes};  // delete the directory structure
+    ui_->answers = {ui::Answer::Yes};  // delete the directory structure
     testing::FakeProgress progress;
     finishUninstallation(installation, progress, true);
     EXPECT_EQ(awaitReport(report), "C:\\APP\ngone\n");

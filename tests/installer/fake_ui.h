@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 namespace vorn::installer::testing {
 
-class FakeProgress : public platform::Progress {
+class FakeProgress : public ui::Progress {
 public:
     void setStatus(std::string_view item, std::string_view text) override { lines[std::string(item)] = text; }
     bool pump() override { return disabled; }
@@ -24,27 +24,27 @@ public:
     bool disabled = false;
 };
 
-class FakeUi : public platform::Ui {
+class FakeUi : public ui::Ui {
 public:
     // Answers boxes in order; a box with no answer left takes its first button, except that
     // Retry/Cancel takes Cancel so that a failing step cannot loop.
-    std::deque<platform::Answer> answers;
+    std::deque<ui::Answer> answers;
     // Handles dialogs in order; a dialog with none left is cancelled.
-    std::deque<std::function<void(platform::Dialog&)>> dialogs;
+    std::deque<std::function<void(ui::Dialog&)>> dialogs;
 
-    std::vector<platform::Message> messages;
+    std::vector<ui::Message> messages;
     std::vector<std::string> dialogIds;
     int beeps = 0;
 
-    platform::Answer message(const platform::Message& box) override {
+    ui::Answer message(const ui::Message& box) override {
         messages.push_back(box);
         if (answers.empty()) return firstButton(box.buttons);
         const auto answer = answers.front();
         answers.pop_front();
         return answer;
     }
-    std::optional<std::string> chooseFile(const platform::FileRequest&) override { return std::nullopt; }
-    void run(platform::Dialog& dialog) override {
+    std::optional<std::string> chooseFile(const ui::FileRequest&) override { return std::nullopt; }
+    void run(ui::Dialog& dialog) override {
         dialogIds.push_back(dialog.id());
         if (dialogs.empty()) {
             dialog.press("2");
@@ -54,9 +54,7 @@ public:
         dialogs.pop_front();
         handle(dialog);
     }
-    std::unique_ptr<platform::Progress> progress(platform::ProgressRequest) override {
-        return std::make_unique<FakeProgress>();
-    }
+    std::unique_ptr<ui::Progress> progress(ui::ProgressRequest) override { return std::make_unique<FakeProgress>(); }
     void beep() override { ++beeps; }
 
     std::vector<std::string> texts() const {
@@ -66,12 +64,12 @@ public:
     }
 
 private:
-    static platform::Answer firstButton(platform::Buttons buttons) {
+    static ui::Answer firstButton(ui::Buttons buttons) {
         switch (buttons) {
-            case platform::Buttons::Ok:
-            case platform::Buttons::OkCancel: return platform::Answer::Ok;
-            case platform::Buttons::RetryCancel: return platform::Answer::Cancel;
-            default: return platform::Answer::Yes;
+            case ui::Buttons::Ok:
+            case ui::Buttons::OkCancel: return ui::Answer::Ok;
+            case ui::Buttons::RetryCancel: return ui::Answer::Cancel;
+            default: return ui::Answer::Yes;
         }
     }
 };

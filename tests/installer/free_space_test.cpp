@@ -6,7 +6,7 @@ namespace vorn::installer {
 namespace {
 
 namespace dos = platform::dos;
-using platform::Dialog;
+using ui::Dialog;
 
 constexpr const char* kFullDrive = "P:\\";
 
@@ -66,8 +66,8 @@ TEST_F(FreeSpaceTest, ADriveWithTooLittleSpaceShowsBothNumbersAndReturnsToTheTar
         ASSERT_EQ(ui_->messages.size(), 1u);
         EXPECT_EQ(ui_->messages[0].text, c.message);
         EXPECT_EQ(ui_->messages[0].caption, "Demo App");
-        EXPECT_EQ(ui_->messages[0].icon, platform::Icon::Information);
-        EXPECT_EQ(ui_->messages[0].buttons, platform::Buttons::Ok);
+        EXPECT_EQ(ui_->messages[0].icon, ui::Icon::Information);
+        EXPECT_EQ(ui_->messages[0].buttons, ui::Buttons::Ok);
     }
 }
 

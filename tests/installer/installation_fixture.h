@@ -34,10 +34,10 @@ protected:
         ::setenv("VORN_TRANSCRIPT", (root_ / "transcript.jsonl").c_str(), 1);
         auto fake = std::make_unique<FakeUi>();
         ui_ = fake.get();
-        platform::setUi(std::move(fake));
+        ui::setUi(std::move(fake));
     }
     void TearDown() override {
-        platform::setUi(nullptr);
+        ui::setUi(nullptr);
         ::unsetenv("VORN_TRANSCRIPT");
         fs::remove_all(root_);
     }

@@ -18,10 +18,10 @@ namespace vorn::installer {
 namespace {
 
 namespace dos = platform::dos;
-using platform::Answer;
-using platform::Dialog;
 using testing::FakeProgress;
 using testing::FakeUi;
+using ui::Answer;
+using ui::Dialog;
 
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -48,10 +48,10 @@ protected:
         ::setenv("VORN_DESKTOP_LOG", (root_ / "desktop.log").c_str(), 1);
         auto fake = std::make_unique<FakeUi>();
         ui_ = fake.get();
-        platform::setUi(std::move(fake));
+        ui::setUi(std::move(fake));
     }
     void TearDown() override {
-        platform::setUi(nullptr);
+        ui::setUi(nullptr);
         fs::remove_all(root_);
     }
 
@@ -272,7 +272,7 @@ TEST_F(InstallerTest, PatchingAnAbsentFileOffersRetry) {
     EXPECT_EQ(transferPass(run, progress), 0);
     ASSERT_EQ(ui_->messages.size(), 2u);
     EXPECT_EQ(ui_->messages[0].text, "Cannot Create Destination File!");
-    EXPECT_EQ(ui_->messages[0].buttons, platform::Buttons::RetryCancel);
+    EXPECT_EQ(ui_->messages[0].buttons, ui::Buttons::RetryCancel);
     EXPECT_TRUE(steps.calls.empty());
 }
 

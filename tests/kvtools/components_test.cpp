@@ -101,7 +101,7 @@ TEST_F(Components, SplitRefusals) {
         ASSERT_EQ(fb.messages.size(), 1u) << c.path;
         EXPECT_EQ(fb.messages[0].caption, c.caption);
         EXPECT_EQ(fb.messages[0].text, c.text);
-        EXPECT_EQ(fb.messages[0].icon, platform::Icon::Stop);
+        EXPECT_EQ(fb.messages[0].icon, ui::Icon::Stop);
     }
     EXPECT_FALSE(fs::exists("SMALL.001"));
 }

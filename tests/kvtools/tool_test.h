@@ -19,11 +19,10 @@ namespace fs = std::filesystem;
 class RecordingFeedback : public Feedback {
 public:
     void status(int line, std::string_view text) override { statuses.push_back({line, std::string(text)}); }
-    platform::Answer message(const platform::Message& m) override {
+    ui::Answer message(const ui::Message& m) override {
         messages.push_back(m);
-        if (answers.empty())
-            return m.buttons == platform::Buttons::YesNo ? platform::Answer::Yes : platform::Answer::Ok;
-        platform::Answer a = answers.front();
+        if (answers.empty()) return m.buttons == ui::Buttons::YesNo ? ui::Answer::Yes : ui::Answer::Ok;
+        ui::Answer a = answers.front();
         answers.pop_front();
         return a;
     }
@@ -50,8 +49,8 @@ public:
     }
 
     std::vector<std::pair<int, std::string>> statuses;
-    std::vector<platform::Message> messages;
-    std::deque<platform::Answer> answers;
+    std::vector<ui::Message> messages;
+    std::deque<ui::Answer> answers;
     std::function<void()> onPump;
     int pumps = 0;
 };

@@ -218,7 +218,7 @@ TEST_F(UuCodec, TheBeginLineNameStaysInTheDecodedFilesFolder) {
 TEST_F(UuCodec, OverwriteQuestionAndAlternateName) {
     writeFile("a.uue", "begin 644 a.bin\n#86)C\n`\nend\n");
     writeFile("a.bin", "old");
-    feedback.answers = {platform::Answer::No};
+    feedback.answers = {ui::Answer::No};
     EXPECT_FALSE(uu::uudecode({"a.uue", "", false, false, 15}, feedback));
     ASSERT_EQ(feedback.messages.size(), 1u);
     EXPECT_EQ(feedback.messages[0].caption, "Exists - Overwrite?");
@@ -230,7 +230,7 @@ TEST_F(UuCodec, OverwriteQuestionAndAlternateName) {
 
     writeFile("src.bin", "x");
     writeFile("src.uue", "y");
-    feedback.answers = {platform::Answer::No};
+    feedback.answers = {ui::Answer::No};
     EXPECT_FALSE(uu::uuencode({"src.bin", "", false, 15}, feedback));
     EXPECT_EQ(feedback.messages.back().caption, "exists - Overwrite?");
     EXPECT_EQ(readFile("src.uue"), "y");

@@ -108,16 +108,16 @@ TEST_F(ZipTools, CreateListsAndAsksBeforeReplacing) {
     EXPECT_EQ(entries[1].size, 20000u);
     EXPECT_LT(entries[1].compressedSize, 1000u);
 
-    feedback.answers = {platform::Answer::No};
+    feedback.answers = {ui::Answer::No};
     EXPECT_FALSE(zip::createStep(kit, feedback, "Untitled.zip", "tree", "*.txt", true));
     ASSERT_EQ(feedback.messages.size(), 1u);
     EXPECT_EQ(feedback.messages[0].caption, "Untitled.zip");
     EXPECT_EQ(feedback.messages[0].text, "Exists - Overwrite It?");
-    EXPECT_EQ(feedback.messages[0].buttons, platform::Buttons::YesNo);
-    EXPECT_EQ(feedback.messages[0].icon, platform::Icon::Stop);
+    EXPECT_EQ(feedback.messages[0].buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(feedback.messages[0].icon, ui::Icon::Stop);
     EXPECT_EQ(read("Untitled.zip").size(), 5u);
 
-    feedback.answers = {platform::Answer::Yes};
+    feedback.answers = {ui::Answer::Yes};
     ASSERT_TRUE(zip::createStep(kit, feedback, "Untitled.zip", "tree", "*.txt", false));
     EXPECT_THAT(names(read("Untitled.zip")), ElementsAre("notes.txt"));
 }

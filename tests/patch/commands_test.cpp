@@ -7,7 +7,7 @@
 #include "patch/console_patcher.h"
 #include "patch/create_patch.h"
 #include "platform/files.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 namespace vorn::patch {
 namespace {
@@ -45,19 +45,19 @@ TEST(DefaultPatchName, OlderFilesNameWithTheExtensionKvp) {
 }
 
 // Answers message boxes from a list and keeps what it was asked.
-class ListUi : public platform::Ui {
+class ListUi : public ui::Ui {
 public:
-    std::deque<platform::Answer> answers;
-    std::vector<platform::Message> asked;
-    platform::Answer message(const platform::Message& m) override {
+    std::deque<ui::Answer> answers;
+    std::vector<ui::Message> asked;
+    ui::Answer message(const ui::Message& m) override {
         asked.push_back(m);
         const auto a = answers.front();
         answers.pop_front();
         return a;
     }
-    std::optional<std::string> chooseFile(const platform::FileRequest&) override { return {}; }
-    void run(platform::Dialog&) override {}
-    std::unique_ptr<platform::Progress> progress(platform::ProgressRequest) override { return nullptr; }
+    std::optional<std::string> chooseFile(const ui::FileRequest&) override { return {}; }
+    void run(ui::Dialog&) override {}
+    std::unique_ptr<ui::Progress> progress(ui::ProgressRequest) override { return nullptr; }
 };
 
 class CreatePatch : public testing::Test {
@@ -65,7 +65,7 @@ protected:
     void SetUp() override {
         auto host = std::make_unique<ListUi>();
         ui = host.get();
-        platform::setUi(std::move(host));
+        ui::setUi(std::move(host));
         test::writeFile(dir / "v1.bin", "the older version of the file");
         test::writeFile(dir / "v2.bin", "the latest version of the file");
     }
@@ -97,16 +97,16 @@ TEST_F(CreatePatch, WritesThePatchWithTheLatestFilesTime) {
 TEST_F(CreatePatch, AsksBeforeErasingAnExistingPatch) {
     const std::string patch = (dir / "v1.KVP").string();
     test::writeFile(patch, "keep me");
-    ui->answers = {platform::Answer::No};
+    ui->answers = {ui::Answer::No};
     EXPECT_TRUE(run(patch).empty());
     EXPECT_FALSE(result);
     EXPECT_EQ(test::readFile(patch), "keep me");
     ASSERT_EQ(ui->asked.size(), 1u);
     EXPECT_EQ(ui->asked[0].caption, "Patch Exists");
     EXPECT_EQ(ui->asked[0].text, "KV Patch File Exists - Erase It");
-    EXPECT_EQ(ui->asked[0].buttons, platform::Buttons::YesNo);
+    EXPECT_EQ(ui->asked[0].buttons, ui::Buttons::YesNo);
 
-    ui->answers = {platform::Answer::Yes};
+    ui->answers = {ui::Answer::Yes};
     EXPECT_EQ(run(patch).back(), "Created " + patch);
     EXPECT_NE(test::readFile(patch), "keep me");
 }

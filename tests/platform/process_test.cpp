@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <chrono>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/dospath.h"
 #include "scratch.h"
 
@@ -65,7 +63,9 @@ class StartProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dos::prefixRoot();
-        scratch.setEnv("VORN_TRANSCRIPT", (scratch.root() / "transcript.jsonl").string());
+        heard.clear();
+        setProgramStartListener(
+            [](std::string_view command, const fs::path& cwd) { heard.emplace_back(std::string(command), cwd); });
         // Writes its folder and arguments, one a line, into $OUT once it has them all.
         recorder = scratch.write("prefix/drive_c/My Tools/x",
                                  "#!/bin/sh\n"
@@ -80,6 +80,9 @@ protected:
         return lines;
     }
 
+    void TearDown() override { setProgramStartListener(nullptr); }
+
+    static inline std::vector<std::pair<std::string, fs::path>> heard;
     Scratch scratch;
     fs::path recorder;
     fs::path out = scratch.root() / "argv.txt";
@@ -94,10 +97,7 @@ TEST_F(StartProgramTest, SplitsResolvesAndPassesArgumentsWithoutAShell) {
     EXPECT_THAT(recorded(), ElementsAre(work.string(), "a", "b c", "$(touch", "pwned)", ";*"));
     EXPECT_FALSE(fs::exists(work / "pwned"));
 
-    const auto start = nlohmann::json::parse(readFile(scratch.root() / "transcript.jsonl"));
-    EXPECT_EQ(start["kind"], "start");
-    EXPECT_EQ(start["command"], line);
-    EXPECT_EQ(start["cwd"], dos::toDos(work));
+    EXPECT_THAT(heard, ElementsAre(std::pair(line, work)));
 }
 
 TEST_F(StartProgramTest, AFileWithoutInterpreterIsNotHandedToAShell) {

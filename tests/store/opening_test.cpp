@@ -188,14 +188,14 @@ protected:
 
     void expectRepairedByYes() {
         KeyedFile sources(multsetfLayout(), path);
-        ui().answers = {platform::Answer::Yes};
+        ui().answers = {ui::Answer::Yes};
         ASSERT_TRUE(open(sources));
         ASSERT_EQ(ui().messages.size(), 1u);
-        const platform::Message& question = ui().messages[0];
+        const ui::Message& question = ui().messages[0];
         EXPECT_EQ(question.caption, "Invalid Key");
         EXPECT_EQ(question.text, "MULTSETF key file is invalid.  Do you want to rebuild the key?");
-        EXPECT_EQ(question.buttons, platform::Buttons::YesNo);
-        EXPECT_EQ(question.defaultAnswer, platform::Answer::Yes);
+        EXPECT_EQ(question.buttons, ui::Buttons::YesNo);
+        EXPECT_EQ(question.defaultAnswer, ui::Answer::Yes);
         EXPECT_TRUE(endReasons.empty());
 
         EXPECT_EQ(genkeyOrder(sources), expectedOrder);
@@ -239,7 +239,7 @@ TEST_F(DamagedKeysTest, NoEndsTheProgramAndLeavesTheFile) {
     overwritePage(path, RawDatabase(path).rootPage("MSF:GENKEY"), 2);
     const auto before = fs::file_size(path);
     KeyedFile sources(multsetfLayout(), path);
-    ui().answers = {platform::Answer::No};
+    ui().answers = {ui::Answer::No};
     EXPECT_FALSE(open(sources));
     EXPECT_EQ(endReasons, std::vector<std::string>{"Invalid Key!"});
     EXPECT_EQ(sources.open(), Error::InvalidKeyFile);

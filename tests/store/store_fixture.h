@@ -2,7 +2,7 @@
 // records every message and answers from a queue, and a source-file record maker.
 #pragma once
 
-#include "platform/ui.h"
+#include "ui/ui.h"
 #include "store/keyed_file.h"
 #include "store/project_layouts.h"
 
@@ -16,23 +16,23 @@
 
 namespace vorn::store::testing {
 
-class RecordingUi : public platform::Ui {
+class RecordingUi : public ui::Ui {
 public:
-    std::vector<platform::Message> messages;
-    std::deque<platform::Answer> answers;  // then each box's default
+    std::vector<ui::Message> messages;
+    std::deque<ui::Answer> answers;  // then each box's default
 
-    platform::Answer message(const platform::Message& message) override {
+    ui::Answer message(const ui::Message& message) override {
         messages.push_back(message);
         if (!answers.empty()) {
-            const platform::Answer answer = answers.front();
+            const ui::Answer answer = answers.front();
             answers.pop_front();
             return answer;
         }
-        return message.defaultAnswer.value_or(platform::Answer::Ok);
+        return message.defaultAnswer.value_or(ui::Answer::Ok);
     }
-    std::optional<std::string> chooseFile(const platform::FileRequest&) override { return {}; }
-    void run(platform::Dialog&) override {}
-    std::unique_ptr<platform::Progress> progress(platform::ProgressRequest) override { return {}; }
+    std::optional<std::string> chooseFile(const ui::FileRequest&) override { return {}; }
+    void run(ui::Dialog&) override {}
+    std::unique_ptr<ui::Progress> progress(ui::ProgressRequest) override { return {}; }
 };
 
 class StoreTest : public ::testing::Test {
@@ -41,7 +41,7 @@ protected:
         ASSERT_FALSE(dir_.empty());
         auto host = std::make_unique<RecordingUi>();
         ui_ = host.get();
-        platform::setUi(std::move(host));
+        ui::setUi(std::move(host));
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 

@@ -1,14 +1,14 @@
-#include "platform/scripted_answer_file.h"
+#include "ui/answer_file.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <random>
 
-#include "platform/scripted_ui.h"
+#include "ui/scripted_ui.h"
 #include "ui_test_support.h"
 
-namespace vorn::platform {
+namespace vorn::ui {
 namespace {
 
 using testing::UiScene;
@@ -73,4 +73,4 @@ TEST(AnswerFile, AnyBytesEndInAnswersOrAScriptError) {
 }
 
 }  // namespace
-}  // namespace vorn::platform
+}  // namespace vorn::ui

@@ -1,13 +1,13 @@
-#include "platform/console_ui.h"
+#include "ui/console_ui.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "platform/ui_form.h"
+#include "ui/form_model.h"
 #include "ui_test_support.h"
 
-namespace vorn::platform {
+namespace vorn::ui {
 namespace {
 
 struct Output {
@@ -100,4 +100,4 @@ TEST(HostChoice, FollowsVornUiThenTheDisplay) {
 }
 
 }  // namespace
-}  // namespace vorn::platform
+}  // namespace vorn::ui

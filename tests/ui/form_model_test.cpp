@@ -1,4 +1,4 @@
-#include "platform/ui_form.h"
+#include "ui/form_model.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace vorn::platform {
+namespace vorn::ui {
 namespace {
 
 // A host that notes the help topics and printed pages it is asked for.
@@ -77,4 +77,4 @@ TEST(FormModel, HelpOpensItsTopicThroughTheHostAndNeverReachesTheModel) {
 }
 
 }  // namespace
-}  // namespace vorn::platform
+}  // namespace vorn::ui

@@ -1,14 +1,14 @@
-#include "platform/scripted_ui.h"
+#include "ui/scripted_ui.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/process.h"
-#include "platform/transcript.h"
-#include "platform/ui_form.h"
+#include "ui/transcript.h"
+#include "ui/form_model.h"
 #include "ui_test_support.h"
 
-namespace vorn::platform {
+namespace vorn::ui {
 namespace {
 
 using ::testing::ElementsAre;
@@ -54,7 +54,7 @@ TEST(ScriptedUi, AScriptDrivesEveryInteractionAndTheTranscriptHasTheDesignsForma
         "wait 1\n"
         "press Cancel\n"
         "Yes\n");
-    // Handlers ask through ui(): the scene's host, sharing the script with `host`.
+    // Handlers ask through host(): the scene's host, sharing the script with `host`.
     ScriptedUi host(scene.answerFile());
 
     EXPECT_EQ(host.message({"Setup", "Install caf\xE9?\nSure\xF8", Buttons::YesNo, Icon::Question, Answer::No}),
@@ -157,7 +157,7 @@ TEST_P(ScriptedMisfit, IsAScriptErrorEndingTheRunWithStatus3) {
     EXPECT_EXIT(
         {
             setUi(std::make_unique<ScriptedUi>(scene.answerFile()));
-            c.interact(ui());
+            c.interact(host());
             std::exit(0);
         },
         ::testing::ExitedWithCode(3), "script error");
@@ -211,14 +211,14 @@ TEST(ScriptedScene, AnEndThroughExitStillWritesTheExitEvent) {
 }
 
 }  // namespace
-}  // namespace vorn::platform
+}  // namespace vorn::ui
 
-namespace vorn::platform {
+namespace vorn::ui {
 namespace {
 
 TEST(Transcript, StartEventsAndWindows1252TextsKeepTheDesignsFormat) {
     UiScene scene;
-    ASSERT_TRUE(startProgram("/bin/true", std::filesystem::path("/")));
+    ASSERT_TRUE(platform::startProgram("/bin/true", std::filesystem::path("/")));
     transcript::record("status", {{"dialog", "3"}, {"item", "\x93quoted\x94"}, {"text", "\x80\x81\xFF"}});
     EXPECT_THAT(scene.lines(),
                 ElementsAre(R"({"program":"ui_tests","kind":"start","command":"/bin/true","cwd":"Z:\\"})",
@@ -228,9 +228,9 @@ TEST(Transcript, StartEventsAndWindows1252TextsKeepTheDesignsFormat) {
 }
 
 }  // namespace
-}  // namespace vorn::platform
+}  // namespace vorn::ui
 
-namespace vorn::platform {
+namespace vorn::ui {
 namespace {
 
 // A tool dialog whose Create runs an operation that reports into the dialog's own status
@@ -255,7 +255,7 @@ protected:
         request.onCancel = [](Progress& p) {
             if (message("Create", "Stop?", Buttons::YesNo) == Answer::Yes) p.disableCancel();
         };
-        auto progress = ui().progress(std::move(request));
+        auto progress = host().progress(std::move(request));
         for (units = 0; units < 10 && !progress->pump(); ++units) progress->setStatus("status", "Working");
         return Reaction::Stay;
     }
@@ -265,7 +265,7 @@ TEST(ScriptedUi, AnOperationInsideADialogStopsAtThePressOfItsAbortButton) {
     UiScene scene;
     scene.answers("press 5. Create\nwait 2\npress abort\nYes\npress 6. finished\n");
     ToolDialog dialog;
-    ui().run(dialog);
+    host().run(dialog);
     EXPECT_EQ(dialog.units, 2);  // two pumps pass under "wait 2", the third takes the Abort
     EXPECT_EQ(dialog.pressed(), "7");
     auto events = scene.events();
@@ -276,4 +276,4 @@ TEST(ScriptedUi, AnOperationInsideADialogStopsAtThePressOfItsAbortButton) {
 }
 
 }  // namespace
-}  // namespace vorn::platform
+}  // namespace vorn::ui

@@ -7,9 +7,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/ui.h"
+#include "ui/ui.h"
 
-namespace vorn::platform::testing {
+namespace vorn::ui::testing {
 
 EnvGuard::~EnvGuard() {
     for (const auto& [name, value] : saved_) {
@@ -40,7 +40,7 @@ UiScene::UiScene() {
     env_.set("VORN_ANSWERS", answerFile().string());
     env_.set("VORN_TRANSCRIPT", transcriptFile().string());
     env_.set("VORN_PREFIX", (root_ / "prefix").string());
-    setUi(nullptr);  // the next ui() is this scene's
+    setUi(nullptr);  // the next host() is this scene's
 }
 
 UiScene::~UiScene() {
@@ -89,4 +89,4 @@ ProbeRun UiScene::probe(const std::vector<std::string>& steps) const {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
 }
 
-}  // namespace vorn::platform::testing
+}  // namespace vorn::ui::testing

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace vorn::platform::testing {
+namespace vorn::ui::testing {
 
 namespace fs = std::filesystem;
 
@@ -54,4 +54,4 @@ private:
     EnvGuard env_;
 };
 
-}  // namespace vorn::platform::testing
+}  // namespace vorn::ui::testing

@@ -4,7 +4,7 @@ namespace vorn::unzip::test {
 
 namespace {
 
-struct FakeProgress : platform::Progress {
+struct FakeProgress : ui::Progress {
     explicit FakeProgress(FakeUi& ui) : ui_(ui) {}
     void setStatus(std::string_view, std::string_view text) override { ui_.statusLines.emplace_back(text); }
     bool pump() override { return disabled_; }
@@ -17,14 +17,12 @@ struct FakeProgress : platform::Progress {
 
 }  // namespace
 
-std::unique_ptr<platform::Progress> FakeUi::progress(platform::ProgressRequest) {
-    return std::make_unique<FakeProgress>(*this);
-}
+std::unique_ptr<ui::Progress> FakeUi::progress(ui::ProgressRequest) { return std::make_unique<FakeProgress>(*this); }
 
 FakeUi& FakeUi::install() {
     auto ui = std::make_unique<FakeUi>();
     FakeUi& ref = *ui;
-    platform::setUi(std::move(ui));
+    ui::setUi(std::move(ui));
     return ref;
 }
 

@@ -6,21 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 namespace vorn::unzip::test {
 
-struct FakeUi : platform::Ui {
+struct FakeUi : ui::Ui {
     struct Box {
         std::string caption, text;
-        platform::Buttons buttons;
+        ui::Buttons buttons;
     };
     std::vector<Box> boxes;
-    std::deque<platform::Answer> answers;
+    std::deque<ui::Answer> answers;
     std::deque<std::optional<std::string>> files;
     std::vector<std::string> statusLines;
 
-    platform::Answer message(const platform::Message& m) override {
+    ui::Answer message(const ui::Message& m) override {
         boxes.push_back({m.caption, m.text, m.buttons});
         if (!answers.empty()) {
             auto a = answers.front();
@@ -29,20 +29,20 @@ struct FakeUi : platform::Ui {
         }
         if (m.defaultAnswer) return *m.defaultAnswer;
         switch (m.buttons) {
-            case platform::Buttons::YesNo:
-            case platform::Buttons::YesNoCancel: return platform::Answer::Yes;
-            case platform::Buttons::RetryCancel: return platform::Answer::Retry;
-            default: return platform::Answer::Ok;
+            case ui::Buttons::YesNo:
+            case ui::Buttons::YesNoCancel: return ui::Answer::Yes;
+            case ui::Buttons::RetryCancel: return ui::Answer::Retry;
+            default: return ui::Answer::Ok;
         }
     }
-    std::optional<std::string> chooseFile(const platform::FileRequest&) override {
+    std::optional<std::string> chooseFile(const ui::FileRequest&) override {
         if (files.empty()) return std::nullopt;
         auto f = files.front();
         files.pop_front();
         return f;
     }
-    void run(platform::Dialog&) override {}
-    std::unique_ptr<platform::Progress> progress(platform::ProgressRequest) override;
+    void run(ui::Dialog&) override {}
+    std::unique_ptr<ui::Progress> progress(ui::ProgressRequest) override;
 
     // Installs a fresh host for the current test and returns it.
     static FakeUi& install();

@@ -63,7 +63,7 @@ TEST_F(Join, StubTable) {
 
 TEST_F(Join, CreateAsksBeforeReplacingAndNamesWhatIsMissing) {
     writeFile(output, bytesOf("existing"));
-    ui.answers = {platform::Answer::Cancel};
+    ui.answers = {ui::Answer::Cancel};
     EXPECT_FALSE(createSfx(archive.string(), output.string(), SfxPlatform::Win32, StubFamily::Plain, tools, record));
     EXPECT_EQ(ui.boxes.at(0).text, "Exists - Delete It?");
     EXPECT_EQ(ui.boxes.at(0).caption, output.string());
@@ -93,13 +93,13 @@ TEST_F(Join, CrsfxDialog) {
     EXPECT_EQ(kvmake.value("exe"), output.string());
     ASSERT_TRUE(kvmake.set("os2", "on"));
     EXPECT_FALSE(kvmake.isOn("win32"));
-    EXPECT_EQ(kvmake.press("create"), platform::Dialog::Reaction::Stay);
+    EXPECT_EQ(kvmake.press("create"), ui::Dialog::Reaction::Stay);
     EXPECT_EQ(kvmake.lastJoin(), kJoinDone);
     EXPECT_EQ(fs::file_size(output), 8u + 140000u);
     kvmake.press("select");  // chooser cancelled: everything cleared
     EXPECT_EQ(kvmake.archive(), "");
     EXPECT_EQ(kvmake.value("exe"), "");
-    EXPECT_EQ(kvmake.press("finished"), platform::Dialog::Reaction::Close);
+    EXPECT_EQ(kvmake.press("finished"), ui::Dialog::Reaction::Close);
 
     CreateSfxDialog kvtools(StubFamily::Plain, tools);
     EXPECT_EQ(kvtools.title(), "Create SFX From A Zip Compatable Archive");

@@ -14,7 +14,7 @@
 namespace vorn::unzip::test {
 namespace {
 
-using Reaction = platform::Dialog::Reaction;
+using Reaction = ui::Dialog::Reaction;
 
 class StubDialog : public ::testing::Test {
 protected:
@@ -88,7 +88,7 @@ TEST_F(StubDialog, ListingCreatesAMissingTarget) {
 
 TEST_F(StubDialog, CancelAsksAndNoLeavesTheDialogUsable) {
     SfxStubDialog dialog(StubKind::Unpkw32i, archive, "X.EXE", target);
-    ui.answers = {platform::Answer::No, platform::Answer::Yes};
+    ui.answers = {ui::Answer::No, ui::Answer::Yes};
     EXPECT_EQ(dialog.press("cancel"), Reaction::Stay);
     EXPECT_EQ(ui.boxes[0].text, "Are You Sure You Want To Cancel?");
     EXPECT_EQ(dialog.press("list"), Reaction::Stay);

@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "gui/qt_ui.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 namespace vorn::vorn32::testing {
 
@@ -24,7 +24,7 @@ void FrameTest::SetUp() {
     home_ = fs::temp_directory_path() / ("v32g" + std::to_string(::getpid()) + "-" + std::to_string(++tests));
     fs::remove_all(home_);
     fs::create_directories(home_);
-    platform::setUi(std::make_unique<gui::QtUi>());
+    ui::setUi(std::make_unique<gui::QtUi>());
     workspace_ = std::make_unique<authoring::Workspace>(home_);
     frame_ = std::make_unique<Frame>(*workspace_);
     frame_->show();
@@ -33,7 +33,7 @@ void FrameTest::SetUp() {
 void FrameTest::TearDown() {
     frame_.reset();
     workspace_.reset();
-    platform::setUi(nullptr);
+    ui::setUi(nullptr);
     fs::current_path(previous_);
     fs::remove_all(home_);
 }

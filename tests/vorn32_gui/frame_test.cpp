@@ -224,7 +224,7 @@ TEST_F(FrameTest, BuildScriptsGoesThroughItsWindowsAndWritesBothScripts) {
     ASSERT_TRUE(authoring::addLanguage(workspace(), "ENG"));
     authoring::ProjectForm form(workspace(), authoring::ProjectAction::New);
     form.set("name", "BETA");
-    ASSERT_EQ(form.ok(), platform::Dialog::Reaction::Close);
+    ASSERT_EQ(form.ok(), ui::Dialog::Reaction::Close);
     ASSERT_EQ(workspace().project().name, "BETA");
 
     QStringList windows = acceptEveryWindow([this] { action(frame(), "buildScripts")->trigger(); });

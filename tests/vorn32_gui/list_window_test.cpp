@@ -87,7 +87,7 @@ TEST_F(FrameTest, DoubleClickOnACheckedDisketteOpensItsLayout) {
     ASSERT_TRUE(authoring::addLanguage(workspace(), "ENG"));
     authoring::ProjectForm project(workspace(), authoring::ProjectAction::New);
     project.set("name", "GAMMA");
-    ASSERT_EQ(project.ok(), platform::Dialog::Reaction::Close);
+    ASSERT_EQ(project.ok(), ui::Dialog::Reaction::Close);
     {
         store::FileUse diskettes(workspace().diskettes());
         ASSERT_TRUE(authoring::addNextNumbered(workspace().diskettes(), store::msd::FDISK_NUM, store::msd::FDISK));

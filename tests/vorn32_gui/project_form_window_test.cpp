@@ -41,7 +41,7 @@ TEST_F(FrameTest, AnUnknownLanguageOpensTheListOnLeavingTheFieldNotWhileTyping) 
         afterPick = language->text();  // the code loaded, so the form is unchanged
         control<QPushButton>(form, "cancel")->click();
     });
-    platform::ui().run(model);
+    ui::host().run(model);
     EXPECT_EQ(typedWhenListOpened, "XYZ");
     EXPECT_EQ(afterPick, "ENG");
     EXPECT_EQ(model.pressed(), "cancel");
@@ -59,7 +59,7 @@ TEST_F(FrameTest, FilesIsASpinBoxOfThreeDigits) {
         files->setValue(45);
         control<QPushButton>(form, "cancel")->click();
     });
-    platform::ui().run(model);
+    ui::host().run(model);
     EXPECT_EQ(highest, 999);
     EXPECT_EQ(shown, 30);  // the default a ticked Modify Config.sys gives
     EXPECT_EQ(model.value("files"), "45");

@@ -38,7 +38,7 @@ protected:
         authoring::ProjectForm project(workspace(), authoring::ProjectAction::New);
         project.set("name", "DELTA");
         project.set("enhanced", "on");  // offers the unzip instructions
-        ASSERT_EQ(project.ok(), platform::Dialog::Reaction::Close);
+        ASSERT_EQ(project.ok(), ui::Dialog::Reaction::Close);
     }
     void TearDown() override {
         gui::setFileChooser(nullptr);
@@ -50,7 +50,7 @@ TEST_F(SourceFilesTest, AnAddedFileChangedToRbzShowsTheUnzippedSizeAndDestinatio
     const fs::path data = home() / "APP.DAT";
     std::ofstream(data) << "data";
     std::string requested;
-    gui::setFileChooser([&](const platform::FileRequest& request) -> std::optional<std::string> {
+    gui::setFileChooser([&](const ui::FileRequest& request) -> std::optional<std::string> {
         requested = request.title;
         return data.string();
     });
@@ -90,8 +90,8 @@ TEST_F(SourceFilesTest, AnAddedFileChangedToRbzShowsTheUnzippedSizeAndDestinatio
 }
 
 TEST_F(SourceFilesTest, TheDirectoryChooserShowsEachDriveWithTheIconOfItsType) {
-    platform::FileRequest request;
-    request.kind = platform::FileRequest::Kind::Directory;
+    ui::FileRequest request;
+    request.kind = ui::FileRequest::Kind::Directory;
     request.title = "Select Directory For Import";
     gui::QtDirectoryChooser chooser(request);
     auto* folders = chooser.findChild<QTreeWidget*>("folders");
@@ -113,8 +113,8 @@ TEST_F(SourceFilesTest, TheDirectoryChooserShowsEachDriveWithTheIconOfItsType) {
 
 TEST_F(SourceFilesTest, TheDirectoryChooserOpensAtTheRequestedFolder) {
     fs::create_directories(home() / "IMPORT" / "DEEP");
-    platform::FileRequest request;
-    request.kind = platform::FileRequest::Kind::Directory;
+    ui::FileRequest request;
+    request.kind = ui::FileRequest::Kind::Directory;
     request.title = "Select Directory For Import";
     for (const fs::path& start : {home() / "IMPORT" / "DEEP", home() / "IMPORT" / "GONE"}) {
         request.initialDir = platform::dos::toDos(start);
@@ -131,7 +131,7 @@ TEST_F(SourceFilesTest, SubAddTakesTheChosenDirectoryEndingWithABackslash) {
     fs::create_directories(home() / "IMPORT");
     std::ofstream(home() / "IMPORT" / "ONE.TXT") << "1";
     gui::setFileChooser(
-        [&](const platform::FileRequest&) -> std::optional<std::string> { return (home() / "IMPORT").string(); });
+        [&](const ui::FileRequest&) -> std::optional<std::string> { return (home() / "IMPORT").string(); });
     authoring::ImportDirectoryForm form;
     QString entry;
     whenModal([&](QWidget* window) {
@@ -139,7 +139,7 @@ TEST_F(SourceFilesTest, SubAddTakesTheChosenDirectoryEndingWithABackslash) {
         entry = control<QLineEdit>(window, "directory")->text();
         control<QPushButton>(window, "ok")->click();
     });
-    platform::ui().run(form);
+    ui::host().run(form);
     EXPECT_TRUE(form.accepted());
     EXPECT_TRUE(entry.endsWith("IMPORT\\")) << entry.toStdString();
 }

@@ -24,8 +24,7 @@ protected:
     }
 
     void viewing(const fs::path& file, std::function<void(QWidget*)> act) {
-        gui::setFileChooser(
-            [file](const platform::FileRequest&) -> std::optional<std::string> { return file.string(); });
+        gui::setFileChooser([file](const ui::FileRequest&) -> std::optional<std::string> { return file.string(); });
         whenShown(
             [] {
                 QWidget* modal = QApplication::activeModalWidget();

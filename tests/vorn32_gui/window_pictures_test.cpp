@@ -14,7 +14,7 @@ namespace {
 struct Picture {
     const char* name;
     const char* title;
-    std::function<std::unique_ptr<platform::Dialog>(authoring::Workspace&)> open;
+    std::function<std::unique_ptr<ui::Dialog>(authoring::Workspace&)> open;
 };
 
 // The dialogs that need no project, each as the dialog host shows it.
@@ -42,7 +42,7 @@ TEST_F(FrameTest, EachDialogIsShownWithItsTitleAndPictured) {
             auto* close = control<QPushButton>(window, "cancel");
             (close ? close : control<QPushButton>(window, "ok"))->click();
         });
-        platform::ui().run(*dialog);
+        ui::host().run(*dialog);
         EXPECT_EQ(title, picture.title);
     }
 }

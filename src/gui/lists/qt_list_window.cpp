@@ -20,7 +20,7 @@
 
 namespace vorn::gui {
 
-using platform::DialogItem;
+using ui::DialogItem;
 
 namespace {
 
@@ -195,7 +195,7 @@ void QtListWindow::showContextMenu(const QPoint& where) {
 }
 
 DialogPresenter listPresenter(std::function<void(QtListWindow&)> dock) {
-    return [dock = std::move(dock)](platform::Dialog& dialog) {
+    return [dock = std::move(dock)](ui::Dialog& dialog) {
         auto* list = dynamic_cast<authoring::BrowseList*>(&dialog);
         if (!list) return false;
         QtListWindow window(*list, QApplication::activeWindow());

@@ -40,8 +40,8 @@ public:
     void pressIfEnabled(const std::string& key);
 
 protected:
-    QWidget* makeCustom(const platform::DialogItem&) override;
-    void showCustom(QWidget*, const platform::DialogItem&) override;
+    QWidget* makeCustom(const ui::DialogItem&) override;
+    void showCustom(QWidget*, const ui::DialogItem&) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

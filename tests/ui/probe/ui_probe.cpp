@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/program.h"
-#include "platform/ui.h"
+#include "ui/program.h"
+#include "ui/ui.h"
 
-using namespace vorn::platform;
+using namespace vorn::ui;
 
 namespace {
 

@@ -4,14 +4,12 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-namespace vorn::platform::transcript {
+namespace vorn::ui::transcript {
 
 // Whether a transcript is being written.
 bool enabled();
 // Appends one event {"program": <programName()>, "kind": kind, ...members}. Texts in members
 // are the program's own bytes; they are read as Windows-1252 and written as UTF-8.
 void record(std::string_view kind, nlohmann::ordered_json members = nlohmann::ordered_json::object());
-// Windows-1252 bytes as UTF-8.
-std::string fromWindows1252(std::string_view bytes);
 
-}  // namespace vorn::platform::transcript
+}  // namespace vorn::ui::transcript

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ui.h"
+#include "ui/ui.h"
 
-namespace vorn::platform {
+namespace vorn::ui {
 
 class FormModel : public Dialog {
 public:
@@ -69,4 +69,4 @@ DialogItem buttonItem(std::string key, std::string label);
 DialogItem defaultButtonItem(std::string key, std::string label);
 DialogItem cancelButtonItem(std::string key, std::string label);
 
-}  // namespace vorn::platform
+}  // namespace vorn::ui

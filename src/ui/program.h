@@ -1,7 +1,7 @@
 // The life of one program run: its host, its transcript, and how it ends.
 #pragma once
 
-namespace vorn::platform {
+namespace vorn::ui {
 
 // Ends the program with `status`, writing the transcript's "exit" event first.
 [[noreturn]] void endProgram(int status);
@@ -12,4 +12,4 @@ int finishProgram(int status);
 // first event; calling it again does nothing.
 void recordExitAtProcessEnd();
 
-}  // namespace vorn::platform
+}  // namespace vorn::ui

@@ -1,10 +1,10 @@
-#include "platform/ui_answers.h"
+#include "ui/answers.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/ui_form.h"
+#include "ui/form_model.h"
 
-namespace vorn::platform {
+namespace vorn::ui {
 namespace {
 
 using K = Instruction::Kind;
@@ -139,4 +139,4 @@ TEST(FormModel, AScriptLineOnADisabledItemDoesNotFit) {
 }
 
 }  // namespace
-}  // namespace vorn::platform
+}  // namespace vorn::ui

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace vorn::platform {
+namespace vorn::ui {
 
 class AnswerFile {
 public:
@@ -30,4 +30,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace vorn::platform
+}  // namespace vorn::ui

@@ -1,12 +1,12 @@
-#include "platform/ui_events.h"
+#include "ui/events.h"
 
 #include <cstdio>
 
-#include "platform/program.h"
-#include "platform/transcript.h"
-#include "platform/ui_answers.h"
+#include "ui/program.h"
+#include "ui/transcript.h"
+#include "ui/answers.h"
 
-namespace vorn::platform {
+namespace vorn::ui {
 
 namespace {
 
@@ -86,4 +86,4 @@ bool DefaultAnswers::pressDefault(Dialog& dialog) {
     return dialog.press(button->key) == Dialog::Reaction::Close;
 }
 
-}  // namespace vorn::platform
+}  // namespace vorn::ui

@@ -1,8 +1,8 @@
-#include "designer/text_encoding.h"
+#include "platform/text_encoding.h"
 
 #include <cstdint>
 
-namespace vorn::designer {
+namespace vorn::platform {
 
 namespace {
 
@@ -71,4 +71,4 @@ std::optional<std::string> utf8ToWindows1252(std::string_view text) {
     return out;
 }
 
-}  // namespace vorn::designer
+}  // namespace vorn::platform

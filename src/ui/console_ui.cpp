@@ -1,14 +1,14 @@
-#include "platform/console_ui.h"
+#include "ui/console_ui.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <iostream>
 
-#include "platform/transcript.h"
-#include "platform/ui_answers.h"
+#include "platform/text_encoding.h"
+#include "ui/answers.h"
 
-namespace vorn::platform {
+namespace vorn::ui {
 
 namespace {
 
@@ -18,7 +18,7 @@ public:
 
     void setStatus(std::string_view item, std::string_view text) override {
         recordStatus(request_.id, item, text);
-        std::fprintf(output_, "%s\n", transcript::fromWindows1252(text).c_str());
+        std::fprintf(output_, "%s\n", platform::windows1252ToUtf8(text).c_str());
     }
     bool pump() override { return cancelDisabled_; }
     void disableCancel() override { cancelDisabled_ = true; }
@@ -60,7 +60,7 @@ ConsoleUi::ConsoleUi(std::istream& input, std::FILE* output, bool interactive)
 ConsoleUi::ConsoleUi() : ConsoleUi(std::cin, stderr, ::isatty(0) == 1) {}
 
 void ConsoleUi::print(std::string_view programText) {
-    std::fprintf(output_, "%s\n", transcript::fromWindows1252(programText).c_str());
+    std::fprintf(output_, "%s\n", platform::windows1252ToUtf8(programText).c_str());
     std::fflush(output_);
 }
 
@@ -101,7 +101,7 @@ std::optional<std::string> ConsoleUi::chooseFile(const FileRequest& request) {
     if (!request.filter.empty()) prompt += " (" + request.filter + ")";
     prompt += " - path, or Enter to cancel: ";
     std::optional<std::string> answer;
-    if (auto line = ask(transcript::fromWindows1252(prompt))) {
+    if (auto line = ask(platform::windows1252ToUtf8(prompt))) {
         if (!isIgnorable(*line)) answer = *line;
     } else {
         defaults_.take();
@@ -149,4 +149,4 @@ void ConsoleUi::beep() {
     std::fflush(output_);
 }
 
-}  // namespace vorn::platform
+}  // namespace vorn::ui

@@ -1,8 +1,8 @@
-#include "platform/ui_form.h"
+#include "ui/form_model.h"
 
 #include <algorithm>
 
-namespace vorn::platform {
+namespace vorn::ui {
 
 namespace {
 
@@ -89,7 +89,7 @@ Dialog::Reaction FormModel::press(std::string_view key) {
     const DialogItem* target = item(key);
     if (!target) return Reaction::Stay;
     if (auto help = helpTopics_.find(key); help != helpTopics_.end()) {
-        ui().showHelp(help->second);
+        host().showHelp(help->second);
         return Reaction::Stay;
     }
     DialogItem pressedItem = *target;  // the handler may change the table
@@ -156,4 +156,4 @@ DialogItem cancelButtonItem(std::string key, std::string label) {
     return item;
 }
 
-}  // namespace vorn::platform
+}  // namespace vorn::ui

@@ -1,4 +1,4 @@
-#include "platform/scripted_answer_file.h"
+#include "ui/answer_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/ui_answers.h"
+#include "ui/answers.h"
 
-namespace vorn::platform {
+namespace vorn::ui {
 
 namespace {
 
@@ -117,4 +117,4 @@ std::optional<AnswerFile::Line> AnswerFile::next(const std::function<bool(const 
     return std::nullopt;
 }
 
-}  // namespace vorn::platform
+}  // namespace vorn::ui

@@ -1,10 +1,10 @@
-#include "platform/scripted_ui.h"
+#include "ui/scripted_ui.h"
 
 #include <algorithm>
 
-#include "platform/ui_answers.h"
+#include "ui/answers.h"
 
-namespace vorn::platform {
+namespace vorn::ui {
 
 namespace {
 
@@ -143,4 +143,4 @@ std::unique_ptr<Progress> ScriptedUi::progress(ProgressRequest request) {
     return std::make_unique<ScriptedProgress>(answers_, std::move(request));
 }
 
-}  // namespace vorn::platform
+}  // namespace vorn::ui

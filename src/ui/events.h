@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui.h"
+#include "ui/ui.h"
 
-namespace vorn::platform {
+namespace vorn::ui {
 
 enum class AnsweredBy { Script, Default };
 
@@ -38,4 +38,4 @@ private:
     int taken_ = 0;
 };
 
-}  // namespace vorn::platform
+}  // namespace vorn::ui

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "platform/scripted_answer_file.h"
-#include "platform/ui.h"
-#include "platform/ui_events.h"
+#include "ui/answer_file.h"
+#include "ui/ui.h"
+#include "ui/events.h"
 
-namespace vorn::platform {
+namespace vorn::ui {
 
 class ScriptedUi : public Ui {
 public:
@@ -24,4 +24,4 @@ private:
     DefaultAnswers defaults_;
 };
 
-}  // namespace vorn::platform
+}  // namespace vorn::ui

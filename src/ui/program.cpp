@@ -1,12 +1,12 @@
-#include "platform/program.h"
+#include "ui/program.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
 
-#include "platform/transcript.h"
+#include "ui/transcript.h"
 
-namespace vorn::platform {
+namespace vorn::ui {
 
 namespace {
 
@@ -40,4 +40,4 @@ void endProgram(int status) {
     std::exit(status);
 }
 
-}  // namespace vorn::platform
+}  // namespace vorn::ui

@@ -9,9 +9,9 @@
 #include <variant>
 #include <vector>
 
-#include "platform/ui.h"
+#include "ui/ui.h"
 
-namespace vorn::platform {
+namespace vorn::ui {
 
 struct Instruction {
     enum class Kind { Answer, Set, Press, File, Cancel, Wait };
@@ -44,4 +44,4 @@ std::optional<std::string> applyToDialog(Dialog&, const Instruction&, bool& clos
 // The button a dialog takes by default: its enabled default button, else its cancel button.
 const DialogItem* defaultButtonOf(const std::vector<DialogItem>& items);
 
-}  // namespace vorn::platform
+}  // namespace vorn::ui

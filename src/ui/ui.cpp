@@ -1,14 +1,14 @@
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "platform/console_ui.h"
+#include "ui/console_ui.h"
 #include "platform/process.h"
-#include "platform/program.h"
-#include "platform/scripted_ui.h"
+#include "ui/program.h"
+#include "ui/scripted_ui.h"
 
-namespace vorn::platform {
+namespace vorn::ui {
 
 namespace {
 
@@ -83,7 +83,7 @@ HostKind requestedHost() {
     return display && !consolePreferred ? HostKind::Qt : HostKind::Console;
 }
 
-Ui& ui() {
+Ui& host() {
     auto& host = installed();
     if (!host) {
         host = makeHost();
@@ -98,11 +98,11 @@ void preferConsoleUi() { consolePreferred = true; }
 
 Answer message(std::string_view caption, std::string_view text, Buttons buttons, Icon icon,
                std::optional<Answer> defaultAnswer) {
-    return ui().message(Message{.caption = std::string(caption),
-                                .text = std::string(text),
-                                .buttons = buttons,
-                                .icon = icon,
-                                .defaultAnswer = defaultAnswer});
+    return host().message(Message{.caption = std::string(caption),
+                                  .text = std::string(text),
+                                  .buttons = buttons,
+                                  .icon = icon,
+                                  .defaultAnswer = defaultAnswer});
 }
 
 void setHelpFile(std::filesystem::path file) { helpFileSetting() = std::move(file); }
@@ -110,7 +110,7 @@ void setHelpFile(std::filesystem::path file) { helpFileSetting() = std::move(fil
 std::filesystem::path helpFile() {
     const std::filesystem::path& file = helpFileSetting();
     if (file.empty() || file.is_absolute()) return file;
-    return programDirectory() / file;
+    return platform::programDirectory() / file;
 }
 
-}  // namespace vorn::platform
+}  // namespace vorn::ui

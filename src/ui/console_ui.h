@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <istream>
 
-#include "platform/ui.h"
-#include "platform/ui_events.h"
+#include "ui/ui.h"
+#include "ui/events.h"
 
-namespace vorn::platform {
+namespace vorn::ui {
 
 class ConsoleUi : public Ui {
 public:
@@ -34,4 +34,4 @@ private:
     DefaultAnswers defaults_;
 };
 
-}  // namespace vorn::platform
+}  // namespace vorn::ui

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vorn::platform {
+namespace vorn::ui {
 
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class Icon { None, Information, Question, Warning, Error, Stop };
@@ -67,7 +67,7 @@ struct DialogItem {
 };
 
 // A modal dialog is a form model: the host shows its items, feeds each user action to it,
-// and closes it when a handler says so. Handlers may raise message boxes through ui().
+// and closes it when a handler says so. Handlers may raise message boxes through host().
 class Dialog {
 public:
     enum class Reaction { Stay, Close };
@@ -146,14 +146,14 @@ std::filesystem::path helpFile();
 
 // The process's dialog host, chosen at first use from VORN_UI (qt, console or script; by
 // default qt when a display and a Qt host are available, else console).
-Ui& ui();
+Ui& host();
 enum class HostKind { Qt, Console, Script };
 // The host VORN_UI asks for: an explicit qt, console or script; otherwise qt when a display
 // is available (DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM set) and the console was not
 // preferred, else console. A program without a Qt host falls back to the console for qt.
 HostKind requestedHost();
 // Installs a host (the Qt host registers itself this way; tests install their own).
-// Installing none makes the next ui() choose again from the environment.
+// Installing none makes the next host() choose again from the environment.
 void setUi(std::unique_ptr<Ui>);
 // Makes a program started with batch arguments default to the console host.
 void preferConsoleUi();
@@ -162,4 +162,4 @@ void preferConsoleUi();
 Answer message(std::string_view caption, std::string_view text, Buttons = Buttons::Ok, Icon = Icon::None,
                std::optional<Answer> defaultAnswer = std::nullopt);
 
-}  // namespace vorn::platform
+}  // namespace vorn::ui

@@ -1,9 +1,9 @@
-#include "platform/ui_answers.h"
+#include "ui/answers.h"
 
 #include <algorithm>
 #include <charconv>
 
-namespace vorn::platform {
+namespace vorn::ui {
 
 namespace {
 
@@ -230,4 +230,4 @@ const DialogItem* defaultButtonOf(const std::vector<DialogItem>& items) {
     return nullptr;
 }
 
-}  // namespace vorn::platform
+}  // namespace vorn::ui
