@@ -10,7 +10,7 @@
 #include "patch/create_patch.h"
 #include "ui/program.h"
 #include "ui/ui.h"
-#include "unzip/sfx_command.h"
+#include "sfx_command.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"KV Tools For Win32: KV Patch files and self-extracting installers", "kvmake"};
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     if (*sfx) {
         vorn::ui::preferConsoleUi();
         const std::vector<std::string> args = sfx->remaining();
-        return vorn::ui::finishProgram(vorn::unzip::runSfxCommand(args, vorn::unzip::StubFamily::InstallerStarting));
+        return vorn::ui::finishProgram(vorn::cli::runSfxCommand(args, vorn::unzip::StubFamily::InstallerStarting));
     }
     std::fputs(app.help().c_str(), stdout);
     return vorn::ui::finishProgram(0);

@@ -16,7 +16,7 @@
 #include "kvtools/uucode.h"
 #include "kvtools/zip_kit.h"
 #include "kvtools/zip_steps.h"
-#include "unzip/sfx_command.h"
+#include "sfx_command.h"
 
 namespace vorn::kvtools {
 
@@ -63,17 +63,6 @@ bool allPresent(const std::vector<zip::Entry>& entries, const std::vector<std::s
         }
     }
     return all;
-}
-
-std::vector<zip::SourceFile> listedFiles(const fs::path& base, const std::vector<std::string>& files) {
-    std::vector<zip::SourceFile> sources;
-    for (const std::string& file : files) {
-        fs::path given(file);
-        std::string name =
-            given.is_absolute() ? given.filename().generic_string() : given.lexically_normal().generic_string();
-        sources.push_back({name, base / given});
-    }
-    return sources;
 }
 
 struct Options {
@@ -166,7 +155,7 @@ int runCommandLine(int argc, char** argv) {
     add->callback([&] {
         const fs::path base = hostPath(o.directory);
         auto sources = masks->count() ? zip::filesByMasks(base, o.masks, !o.noRecurse, hostPath(o.archive))
-                                      : listedFiles(base, o.names);
+                                      : zip::filesByName(base, o.names);
         status = exitStatus(zip::addStep(kit, feedback, o.archive, sources, !o.noRefresh));
     });
 
@@ -216,7 +205,7 @@ int runCommandLine(int argc, char** argv) {
     auto* sfx = app.add_subcommand("sfx", "Join a self-extractor stub and a ZIP archive into a program");
     sfx->prefix_command();
     sfx->set_help_flag();  // the builder's own --help answers
-    sfx->callback([&] { status = unzip::runSfxCommand(sfx->remaining(), unzip::StubFamily::Plain); });
+    sfx->callback([&] { status = cli::runSfxCommand(sfx->remaining(), unzip::StubFamily::Plain); });
 
     try {
         app.parse(argc, argv);

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "authoring/command_line.h"
+#include "cli/command_line.h"
 #include "frame.h"
 #include "gui/qt_host.h"
 #include "ui/program.h"
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     const bool batch = !arguments.empty();
     ui::setHelpFile("DEREVU.HLP");
     gui::installUi(argc, argv, batch);
-    authoring::CommandTable commands = authoring::projectManagerCommands();
+    vorn32::CommandTable commands = vorn32::projectManagerCommands();
     if (!batch && !gui::qtUiInstalled()) {
         // No window to open: say what the command line offers.
         std::cout << commands.usage();

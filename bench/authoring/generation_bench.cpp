@@ -1,7 +1,7 @@
 // The statistics pass over 5,000 source files and Build Scripts of a 320-file project, each
 // with every window answered by its default button.
-#include "authoring/script_generation.h"
-#include "authoring/statistics.h"
+#include "authoring/generation/script_generation.h"
+#include "authoring/checks/statistics.h"
 #include "authoring/workspace.h"
 #include "defaults_ui.h"
 #include "ui/ui.h"

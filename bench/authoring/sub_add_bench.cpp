@@ -1,6 +1,6 @@
 // Sub Add of a directory of 5,000 files into an empty project: the directory listing, one
 // size per file, the duplicate check and the add.
-#include "authoring/source_file_adding.h"
+#include "authoring/files/source_file_adding.h"
 #include "authoring/workspace.h"
 #include "defaults_ui.h"
 #include "ui/ui.h"

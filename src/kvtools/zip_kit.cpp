@@ -254,6 +254,17 @@ std::vector<SourceFile> filesByMasks(const fs::path& baseDir, std::string_view m
     return files;
 }
 
+std::vector<SourceFile> filesByName(const fs::path& baseDir, const std::vector<std::string>& names) {
+    std::vector<SourceFile> sources;
+    for (const std::string& name : names) {
+        const fs::path given(name);
+        sources.push_back({given.is_absolute() ? given.filename().generic_string()
+                                               : given.lexically_normal().generic_string(),
+                           baseDir / given});
+    }
+    return sources;
+}
+
 std::vector<std::string> listingLines(const Directory& directory) {
     std::vector<std::string> lines;
     lines.push_back(directory.comment.empty() ? std::string(" No Comment Found")

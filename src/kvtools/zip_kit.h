@@ -45,6 +45,9 @@ bool matchesMask(std::string_view name, std::string_view mask);
 // being written) is never among them.
 std::vector<SourceFile> filesByMasks(const fs::path& baseDir, std::string_view masks, bool recurse,
                                      const fs::path& exclude = {});
+// Files named one by one, read from `baseDir`: a relative name is stored as written (its
+// folders kept, "." and ".." folded away), an absolute one under its file name alone.
+std::vector<SourceFile> filesByName(const fs::path& baseDir, const std::vector<std::string>& names);
 
 // The listing of LISTZIP: the comment line, one line per entry (or "No entries in
 // archive\n"), and the totals line.

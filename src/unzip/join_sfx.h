@@ -9,11 +9,12 @@
 #include <string_view>
 
 #include "ui/form_model.h"
-#include "unzip/sfx_command.h"
 
 namespace vorn::unzip {
 
 enum class SfxPlatform { Dos, Win16, Win32, Os2 };
+// The plain stubs (KV Tools) or the ones that start the installer after extraction (KVMAKE).
+enum class StubFamily { Plain, InstallerStarting };
 
 // "dos", "win16", "win32", "os2".
 std::optional<SfxPlatform> parseSfxPlatform(std::string_view);

@@ -1,6 +1,6 @@
 #include "disks_fixture.h"
 
-#include "authoring/conversions.h"
+#include "authoring/checks/conversions.h"
 
 namespace vorn::authoring::testing {
 namespace {

@@ -1,6 +1,6 @@
 #include "disks_fixture.h"
 
-#include "authoring/disk_layout.h"
+#include "authoring/disks/disk_layout.h"
 
 namespace vorn::authoring::testing {
 namespace {

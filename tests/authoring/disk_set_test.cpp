@@ -1,7 +1,7 @@
 #include "build_fixture.h"
 
-#include "authoring/disk_set.h"
-#include "authoring/script_generation.h"
+#include "authoring/generation/disk_set.h"
+#include "authoring/generation/script_generation.h"
 
 #include <chrono>
 #include <thread>

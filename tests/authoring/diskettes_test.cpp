@@ -1,6 +1,6 @@
 #include "disks_fixture.h"
 
-#include "authoring/diskettes.h"
+#include "authoring/disks/diskettes.h"
 #include "store/transaction.h"
 
 namespace vorn::authoring::testing {

@@ -1,4 +1,4 @@
-#include "authoring/file_defaults.h"
+#include "authoring/files/file_defaults.h"
 
 #include "store/project_layouts.h"
 

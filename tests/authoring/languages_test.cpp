@@ -1,8 +1,8 @@
 #include "authoring_fixture.h"
 
-#include "authoring/languages.h"
-#include "authoring/project_form.h"
-#include "authoring/projects.h"
+#include "authoring/projects/languages.h"
+#include "authoring/projects/project_form.h"
+#include "authoring/projects/projects.h"
 #include "store/opening.h"
 
 namespace vorn::authoring::testing {

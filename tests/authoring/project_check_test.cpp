@@ -1,8 +1,8 @@
 #include "disks_fixture.h"
 
-#include "authoring/conversions.h"
-#include "authoring/project_check.h"
-#include "authoring/record_walk.h"
+#include "authoring/checks/conversions.h"
+#include "authoring/checks/project_check.h"
+#include "authoring/records/record_walk.h"
 
 namespace vorn::authoring::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include "authoring_fixture.h"
 
-#include "authoring/languages.h"
-#include "authoring/project_form.h"
+#include "authoring/projects/languages.h"
+#include "authoring/projects/project_form.h"
 #include "store/opening.h"
 #include "store/project_layouts.h"
 

@@ -1,10 +1,10 @@
 #include "authoring_fixture.h"
 
-#include "authoring/languages.h"
-#include "authoring/project_about.h"
-#include "authoring/project_form.h"
-#include "authoring/project_manager.h"
-#include "authoring/projects.h"
+#include "authoring/projects/languages.h"
+#include "authoring/projects/project_about.h"
+#include "authoring/projects/project_form.h"
+#include "authoring/projects/project_manager.h"
+#include "authoring/projects/projects.h"
 #include "store/opening.h"
 #include "store/project_layouts.h"
 

@@ -1,6 +1,6 @@
 #include "build_fixture.h"
 
-#include "authoring/script_generation.h"
+#include "authoring/generation/script_generation.h"
 
 #include <sstream>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "disks_fixture.h"
 
-#include "authoring/source_file_adding.h"
-#include "authoring/source_file_import.h"
-#include "authoring/source_file_list.h"
+#include "authoring/files/source_file_adding.h"
+#include "authoring/files/source_file_import.h"
+#include "authoring/files/source_file_list.h"
 #include "platform/dospath.h"
 
 namespace vorn::authoring::testing {

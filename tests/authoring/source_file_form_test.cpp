@@ -1,6 +1,6 @@
 #include "disks_fixture.h"
 
-#include "authoring/source_file_form.h"
+#include "authoring/files/source_file_form.h"
 
 #include <map>
 

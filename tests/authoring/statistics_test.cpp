@@ -1,6 +1,6 @@
 #include "build_fixture.h"
 
-#include "authoring/statistics.h"
+#include "authoring/checks/statistics.h"
 
 namespace vorn::authoring::testing {
 namespace {

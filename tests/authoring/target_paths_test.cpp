@@ -1,6 +1,6 @@
 #include "disks_fixture.h"
 
-#include "authoring/target_paths.h"
+#include "authoring/disks/target_paths.h"
 
 namespace vorn::authoring::testing {
 namespace {

@@ -1,6 +1,6 @@
 #include "authoring_fixture.h"
 
-#include "authoring/text_viewer.h"
+#include "authoring/viewer/text_viewer.h"
 #include "platform/dospath.h"
 
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "authoring_fixture.h"
 
-#include "authoring/user_tools.h"
+#include "authoring/projects/user_tools.h"
 #include "store/opening.h"
 #include "store/project_layouts.h"
 

@@ -1,7 +1,7 @@
 #include "authoring_fixture.h"
 
-#include "authoring/browse_list.h"
-#include "authoring/record_saving.h"
+#include "authoring/records/browse_list.h"
+#include "authoring/records/record_saving.h"
 #include "store/opening.h"
 #include "store/project_layouts.h"
 

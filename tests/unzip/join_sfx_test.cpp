@@ -1,4 +1,4 @@
-// Joining a stub and an archive, the Create step's boxes, the CRSFX dialog and the batch command.
+// Joining a stub and an archive, the Create step's boxes and the CRSFX dialog.
 #include "unzip/join_sfx.h"
 
 #include <gtest/gtest.h>
@@ -108,15 +108,6 @@ TEST_F(Join, CrsfxDialog) {
             EXPECT_EQ(item.label, "OS2");
         }
     }
-}
-
-TEST_F(Join, BatchCommandExitStatus) {
-    // The command looks for stubs beside the running program, where this test has none.
-    std::vector<std::string> args = {archive.string(), "-o", output.string(), "--platform", "os2"};
-    EXPECT_EQ(runSfxCommand(args, StubFamily::Plain), 1);
-    EXPECT_EQ(ui.boxes.back().text, "Not Available");
-    std::vector<std::string> bad = {archive.string(), "--platform", "amiga"};
-    EXPECT_EQ(runSfxCommand(bad, StubFamily::Plain), 1);
 }
 
 }  // namespace

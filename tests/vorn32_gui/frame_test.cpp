@@ -13,8 +13,8 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "authoring/languages.h"
-#include "authoring/project_form.h"
+#include "authoring/projects/languages.h"
+#include "authoring/projects/project_form.h"
 #include "authoring/workspace.h"
 #include "frame_fixture.h"
 #include "gui/lists/qt_list_window.h"

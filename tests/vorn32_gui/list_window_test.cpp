@@ -6,10 +6,10 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "authoring/disk_layout.h"
-#include "authoring/languages.h"
-#include "authoring/numbered_records.h"
-#include "authoring/project_form.h"
+#include "authoring/disks/disk_layout.h"
+#include "authoring/projects/languages.h"
+#include "authoring/disks/numbered_records.h"
+#include "authoring/projects/project_form.h"
 #include "store/opening.h"
 #include "store/project_layouts.h"
 #include "frame_fixture.h"

@@ -3,8 +3,8 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "authoring/languages.h"
-#include "authoring/project_form.h"
+#include "authoring/projects/languages.h"
+#include "authoring/projects/project_form.h"
 #include "frame_fixture.h"
 
 namespace vorn::vorn32::testing {

@@ -9,9 +9,9 @@
 #include <QTest>
 #include <fstream>
 
-#include "authoring/languages.h"
-#include "authoring/project_form.h"
-#include "authoring/source_file_import.h"
+#include "authoring/projects/languages.h"
+#include "authoring/projects/project_form.h"
+#include "authoring/files/source_file_import.h"
 #include "frame_fixture.h"
 #include "gui/lists/qt_list_window.h"
 #include "gui/qt_directory_chooser.h"

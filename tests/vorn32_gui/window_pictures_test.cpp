@@ -2,10 +2,10 @@
 #include <functional>
 #include <memory>
 
-#include "authoring/project_form.h"
-#include "authoring/source_file_import.h"
-#include "authoring/text_viewer.h"
-#include "authoring/user_tools.h"
+#include "authoring/projects/project_form.h"
+#include "authoring/files/source_file_import.h"
+#include "authoring/viewer/text_viewer.h"
+#include "authoring/projects/user_tools.h"
 #include "frame_fixture.h"
 
 namespace vorn::vorn32::testing {

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "authoring/record_form.h"
+#include "authoring/records/record_form.h"
 #include "gui/qt_text.h"
 #include "platform/ascii_case.h"
 

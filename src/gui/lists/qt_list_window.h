@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/browse_list.h"
+#include "authoring/records/browse_list.h"
 #include "gui/qt_dialog.h"
 #include "gui/qt_ui.h"
 
