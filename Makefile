@@ -3,7 +3,8 @@ BUILD      ?= build
 BENCH_BUILD ?= build-bench
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
-FUZZ_SECONDS ?= 60
+FUZZ_SECONDS ?= 600
+FUZZ_RUNS ?= 1000000
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
@@ -43,13 +44,14 @@ sanitize: deps
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) --timeout 1200
 
-# Every file reader under libFuzzer, FUZZ_SECONDS each.
+# Every file reader under libFuzzer: FUZZ_RUNS executions or FUZZ_SECONDS each, whichever
+# comes first; findings are added to the kept inputs that `make test` replays.
 fuzz:
 	@tools/install-deps.sh fuzz
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 		-DCMAKE_CXX_COMPILER=clang++ -DVORN_FUZZ=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined $(CMAKE_ARGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
-	@tools/fuzz.sh $(FUZZ_BUILD)/fuzz $(FUZZ_SECONDS)
+	@tools/fuzz.sh $(FUZZ_BUILD)/fuzz $(FUZZ_SECONDS) $(FUZZ_RUNS)
 
 run: kit
 	cd $(BUILD)/kit && ./VORN32.EXE

@@ -24,5 +24,5 @@ sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
 # A failed refresh (a signature check on some machines) still leaves usable lists.
-"${sudo[@]}" apt-get update -qq || echo "install-deps: apt-get update failed; trying the lists at hand" >&2
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq || echo "install-deps: apt-get update failed; trying the lists at hand" >&2
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
