@@ -45,7 +45,6 @@ protected:
     fs::path root;
 };
 
-// Without a virtual display only the compilation is checked.
 TEST_F(JdkRoad, GeneratedProgramsCompileAndShowTheirForm) {
     const fs::path bin = root / "kit" / "Java" / "Bin";
     for (int kind : {0, 1}) {
@@ -57,7 +56,7 @@ TEST_F(JdkRoad, GeneratedProgramsCompileAndShowTheirForm) {
         // The Compile command names DemoApp.java; the generator wrote DemoApp.Java.
         ASSERT_EQ(run(out, "'" + (bin / "Javac").string() + "' '" + out.string() + "\\DemoApp.java'"), 0) << log();
         EXPECT_TRUE(fs::exists(out / "DemoApp.class"));
-        if (!haveVirtualDisplay()) continue;
+        ASSERT_TRUE(haveVirtualDisplay()) << "xvfb is missing; tools/install-deps.sh installs it";
         const fs::path shot = out / "form.png";
         const std::string show = kind ? "'" + (bin / "appletviewer").string() + "' DemoApp.html"
                                       : "'" + (bin / "Java").string() + "' DemoApp";
@@ -69,5 +68,10 @@ TEST_F(JdkRoad, GeneratedProgramsCompileAndShowTheirForm) {
 
 }  // namespace
 }  // namespace vorn::designer
+
+#else
+
+// The kit was built without a Java compiler: the road cannot be checked, and that must show.
+TEST(JdkRoad, NeedsTheJdk) { FAIL() << "no Java compiler was found; tools/install-deps.sh installs the JDK"; }
 
 #endif

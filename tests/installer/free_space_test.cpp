@@ -16,7 +16,7 @@ protected:
         InstallationTest::SetUp();
         fs::create_directories(root_ / "prefix" / "dosdevices");
         fs::create_directory_symlink("/proc", root_ / "prefix" / "dosdevices" / "p:");
-        if (dos::freeSpaceKb(kFullDrive) != 0u) GTEST_SKIP() << "/proc reports free space on this host";
+        ASSERT_EQ(dos::freeSpaceKb(kFullDrive), 0u) << "this host's /proc reports free space: the test needs a full volume";
     }
 
     // The next target dialog: the path typed, then a button.

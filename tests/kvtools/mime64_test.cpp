@@ -162,7 +162,7 @@ TEST_F(Mime, ASectionNamingTheDecodedFileReplacesItAtTheEnd) {
 }
 
 TEST_F(Mime, MunpackReadsOursAndWeReadMpack) {
-    if (!haveTool("munpack") || !haveTool("mpack")) GTEST_SKIP() << "mpack not installed";
+    ASSERT_TRUE(haveTool("munpack") && haveTool("mpack")) << "mpack is missing; tools/install-deps.sh installs it";
     const std::string data = patternBytes(20000, /*noCarriageReturns=*/true);
     writeFile("data.bin", data);
     ASSERT_TRUE(mimeEncode("data.bin", "data.MME", feedback));

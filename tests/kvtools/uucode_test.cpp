@@ -245,7 +245,7 @@ TEST_F(UuCodec, NeverWritesOntoItsOwnInput) {
 }
 
 TEST_F(UuCodec, SharutilsReadsOursAndWeReadSharutils) {
-    if (!haveTool("uudecode") || !haveTool("uuencode")) GTEST_SKIP() << "sharutils not installed";
+    ASSERT_TRUE(haveTool("uudecode") && haveTool("uuencode")) << "sharutils is missing; tools/install-deps.sh installs it";
     const std::string data = patternBytes(10000);
     writeFile("orig.bin", data);
     ASSERT_TRUE(uu::uuencode({"orig.bin", "ours.uue", false, 15}, feedback));

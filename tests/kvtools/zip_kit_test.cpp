@@ -130,12 +130,10 @@ TEST_F(ZipTools, ArchivesWeWriteCarryNoDataDescriptorsAndPassOtherReaders) {
     ASSERT_EQ(flags.size(), 6u);
     for (std::uint16_t f : flags) EXPECT_EQ(f & 8, 0);
 
-    if (haveTool("unzip")) {
-        EXPECT_EQ(run({"unzip", "-tq", "out.zip"}, dir), 0);
-    }
-    if (haveTool("7zz")) {
-        EXPECT_EQ(run({"7zz", "t", "out.zip"}, dir), 0);
-    }
+    ASSERT_TRUE(haveTool("unzip") && haveTool("7zz"))
+        << "unzip or 7zip is missing; tools/install-deps.sh installs them";
+    EXPECT_EQ(run({"unzip", "-tq", "out.zip"}, dir), 0);
+    EXPECT_EQ(run({"7zz", "t", "out.zip"}, dir), 0);
 
     std::string status;
     EXPECT_EQ(unzip::unzipToDirectory((dir / "out.zip").string(), (dir / "engine").string(), status), 4);

@@ -38,7 +38,7 @@ void makeSourceTree(const fs::path& root) {
 }
 
 TEST(ZipOracle, StoredAndDeflatedArchivesExtractLikeUnzip) {
-    if (!have("zip") || !have("unzip")) GTEST_SKIP() << "zip and unzip are not installed";
+    ASSERT_TRUE(have("zip") && have("unzip")) << "zip or unzip is missing; tools/install-deps.sh installs them";
     TempDir dir;
     makeSourceTree(dir.path() / "src");
     for (const char* level : {"-0", "-6", "-9"}) {
@@ -59,7 +59,7 @@ TEST(ZipOracle, StoredAndDeflatedArchivesExtractLikeUnzip) {
 }
 
 TEST(ZipOracle, ReadOnlyExistingTargetIsReplaced) {
-    if (!have("zip")) GTEST_SKIP() << "zip is not installed";
+    ASSERT_TRUE(have("zip")) << "zip is missing; tools/install-deps.sh installs it";
     TempDir dir;
     fs::create_directories(dir.path() / "src");
     writeFile(dir.path() / "src" / "r.txt", bytesOf("fresh contents"));
