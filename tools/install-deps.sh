@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libsqlite3-dev zlib1g-dev libzip-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk xvfb xauth
-  unzip zip 7zip mscompress sharutils mpack xdelta3 bsdiff time
+  unzip zip 7zip mscompress sharutils mpack xdelta3 bsdiff mtools dosfstools time
 )
 [ "${1:-}" = fuzz ] && packages+=(clang)
 
