@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "diskbuilder/szdd_coder.h"
+#include "platform/diskette_drive.h"
 #include "platform/dospath.h"
 #include "platform/files.h"
 #include "platform/lz.h"
@@ -195,7 +196,7 @@ TransferEnd transferAll(const scripts::DiskBuilderScript& script, const std::str
         if (diskLabel != lastLabel) {
             ui::message(diskLabel, kInsertDisk, Buttons::Ok);
             lastLabel = diskLabel;
-            dos::insertDiskette(drive, diskLabel);
+            dos::insertDiskette(drive, diskLabel, dos::DisketteUse::Write);
         }
         for (;;) {
             if (progress.pump()) return TransferEnd::Cancelled;

@@ -57,16 +57,6 @@ bool isShortNameChar(char c) {
     return isAsciiLetter(c) || isAsciiDigit(c) || (c != '\0' && std::strchr("!#$%&'()-@^_{}~", c) != nullptr);
 }
 
-bool isValidShortName(std::string_view name) {
-    const auto dot = name.find('.');
-    const std::string_view base = name.substr(0, dot);
-    const std::string_view ext = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
-    if (base.empty() || base.size() > 8) return false;
-    if (dot != std::string_view::npos && (ext.empty() || ext.size() > 3)) return false;
-    return std::all_of(base.begin(), base.end(), isShortNameChar) &&
-           std::all_of(ext.begin(), ext.end(), isShortNameChar);
-}
-
 // Length of the character at s[i]: a whole UTF-8 sequence, or one byte that starts none.
 std::size_t characterLength(std::string_view s, std::size_t i) {
     const auto lead = static_cast<unsigned char>(s[i]);
@@ -92,11 +82,29 @@ std::string shortNamePart(std::string_view s, std::size_t maxCharacters) {
     return out;
 }
 
-// `tried` holds, per base and extension, the last number an alias took: every smaller one was
+}  // namespace
+
+bool isValidShortName(std::string_view name) {
+    const auto dot = name.find('.');
+    const std::string_view base = name.substr(0, dot);
+    const std::string_view ext = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+    if (base.empty() || base.size() > 8) return false;
+    if (dot != std::string_view::npos && (ext.empty() || ext.size() > 3)) return false;
+    return std::all_of(base.begin(), base.end(), isShortNameChar) &&
+           std::all_of(ext.begin(), ext.end(), isShortNameChar);
+}
+
+// `tried_` holds, per base and extension, the last number an alias took: every smaller one was
 // taken then and still is, so the search goes on from there (a folder of thousands of
 // "Program File N" names stays linear).
-std::string makeAlias(std::string_view name, const std::set<std::string>& taken,
-                      std::map<std::string, unsigned>& tried) {
+std::string ShortNameTable::add(std::string_view name) {
+    std::string own = upperAscii(name);
+    std::string shortName = isValidShortName(name) && !taken_.contains(own) ? std::move(own) : alias(name);
+    taken_.insert(shortName);
+    return shortName;
+}
+
+std::string ShortNameTable::alias(std::string_view name) {
     std::string cleaned;
     for (char c : name)
         if (c != ' ') cleaned += c;
@@ -107,31 +115,26 @@ std::string makeAlias(std::string_view name, const std::set<std::string>& taken,
     const std::string ext =
         lastDot == std::string::npos ? std::string{} : shortNamePart(cleaned.substr(lastDot + 1), 3);
     const std::string base = shortNamePart(baseText, 8);
-    unsigned& last = tried[base + "." + ext];
+    unsigned& last = tried_[base + "." + ext];
     for (unsigned n = last + 1;; ++n) {
         const std::string tail = "~" + std::to_string(n);
         std::string alias = base.substr(0, 8 - std::min<std::size_t>(8, tail.size())) + tail;
         if (!ext.empty()) alias += "." + ext;
-        if (!taken.contains(alias)) {
+        if (!taken_.contains(alias)) {
             last = n;
             return alias;
         }
     }
 }
 
+namespace {
+
 // Short names for entries given in byte order.
 std::vector<std::string> shortNames(const std::vector<std::string>& names) {
+    ShortNameTable table;
     std::vector<std::string> result;
-    std::set<std::string> taken;
-    std::map<std::string, unsigned> tried;
     result.reserve(names.size());
-    for (const auto& name : names) {
-        std::string own = upperAscii(name);
-        std::string shortName =
-            isValidShortName(name) && !taken.contains(own) ? std::move(own) : makeAlias(name, taken, tried);
-        taken.insert(shortName);
-        result.push_back(std::move(shortName));
-    }
+    for (const auto& name : names) result.push_back(table.add(name));
     return result;
 }
 
@@ -330,12 +333,6 @@ fs::path canonicalHostPath(const fs::path& hostPath) {
     return ec ? absolute.lexically_normal() : canonical;
 }
 
-std::string sanitisedLabel(std::string_view label) {
-    std::string folder;
-    for (char c : label) folder += isAsciiLetter(c) || isAsciiDigit(c) || c == '-' || c == '_' || c == '#' ? c : '_';
-    return folder.empty() ? "_" : folder;
-}
-
 bool isRemovableDevice(dev_t device) {
     const std::string base = "/sys/dev/block/" + std::to_string(major(device)) + ":" + std::to_string(minor(device));
     for (const char* file : {"/removable", "/../removable"}) {  // a partition's disk holds it
@@ -436,22 +433,7 @@ std::string toDos(const fs::path& hostPath) {
 std::string windowsDirectory() { return "C:\\WINDOWS"; }
 std::string systemDirectory() { return "C:\\WINDOWS\\SYSTEM32"; }
 
-void insertDiskette(char drive, std::string_view label) {
-    const fs::path prefix = prefixRoot();
-    const auto slot = disketteSlot(prefix, drive);
-    if (!slot) return;
-    struct stat st;
-    if (::lstat(slot->c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) return;  // a folder of the user's
-
-    const std::string folder = sanitisedLabel(untilNul(label));
-    std::error_code ec;
-    fs::create_directories(slot->parent_path() / folder, ec);
-    // A fresh link renamed over the slot: readers see the old diskette or the new, never none.
-    const fs::path fresh = slot->parent_path() / ("." + slot->filename().string() + "." + std::to_string(::getpid()));
-    ::unlink(fresh.c_str());
-    if (::symlink(folder.c_str(), fresh.c_str()) != 0) return;
-    if (::rename(fresh.c_str(), slot->c_str()) != 0) ::unlink(fresh.c_str());
-}
+std::optional<fs::path> disketteSlot(char drive) { return disketteSlot(prefixRoot(), drive); }
 
 std::vector<DirEntry> listDirectory(const fs::path& hostDir) {
     const auto names = entryNames(hostDir);

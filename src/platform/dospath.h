@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,10 +43,9 @@ std::size_t fileNameStart(std::string_view path);
 std::string windowsDirectory();  // "C:\WINDOWS"
 std::string systemDirectory();   // "C:\WINDOWS\SYSTEM32"
 
-// Confirms that the diskette labelled `label` is in `drive`: drive A's link is re-pointed to
-// diskettes/<label with characters other than letters, digits, '-', '_', '#' made '_'>/.
-// Changes nothing when the drive's link points anywhere else than into diskettes/.
-void insertDiskette(char drive, std::string_view label);
+// The link in <prefix>/diskettes that a drive's link points to (diskettes/current for A), when
+// the drive is a diskette drive; nothing when its link points anywhere else.
+std::optional<fs::path> disketteSlot(char drive);
 
 // One entry of a directory listing with its 8.3 short name in capitals.
 struct DirEntry {
@@ -52,6 +53,27 @@ struct DirEntry {
     std::string shortName;  // "README.TXT", "LONGFI~1.TXT"
     bool isDirectory = false;
 };
+// A base of 1-8 and an optional extension of 1-3 characters from letters, digits and
+// !#$%&'()-@^_{}~, one dot at most (in any case).
+bool isValidShortName(std::string_view name);
+
+// The short names of one directory, given entry by entry in the order the entries come: a
+// valid 8.3 name is its own short name in capitals unless an earlier entry holds it, any
+// other name gets an alias BASE~N.EXT with the smallest N free.
+class ShortNameTable {
+public:
+    std::string add(std::string_view longName);
+    // A short name that an entry already holds.
+    void take(std::string shortName) { taken_.insert(std::move(shortName)); }
+    // A short name whose entry is gone: free again (an alias number may still be passed over).
+    void release(const std::string& shortName) { taken_.erase(shortName); }
+
+private:
+    std::string alias(std::string_view longName);
+    std::set<std::string> taken_;
+    std::map<std::string, unsigned> tried_;
+};
+
 // Entries in byte order of their names, "." and ".." left out, short names given in that
 // order (a valid 8.3 name is its own short name unless an earlier entry holds it).
 std::vector<DirEntry> listDirectory(const fs::path& hostDir);

@@ -161,33 +161,6 @@ TEST_F(DosPathTest, HostPathsTakeTheLongestDriveMatch) {
     fs::current_path(previous);
 }
 
-TEST_F(DosPathTest, ADisketteLabelLandsInItsOwnFolder) {
-    insertDiskette('A', "DISK 1");
-    scratch.write("prefix/diskettes/DISK_1/FIRST.TXT", "1");
-    EXPECT_EQ(resolve("a:\\first.txt"), scratch.prefix() / "diskettes/DISK_1/FIRST.TXT");
-    EXPECT_EQ(toDos(scratch.prefix() / "diskettes/DISK_1/FIRST.TXT"), "A:\\FIRST.TXT");
-
-    insertDiskette('A', "../Disk#2");
-    EXPECT_TRUE(fs::is_directory(scratch.prefix() / "diskettes/___Disk#2"));
-    EXPECT_EQ(resolve("A:\\"), scratch.prefix() / "diskettes/___Disk#2");
-    EXPECT_FALSE(fs::exists(resolve("A:\\FIRST.TXT")));
-    EXPECT_EQ(driveType('A'), DriveType::Removable);
-
-    insertDiskette('C', "DISK 3");  // C is no diskette drive
-    EXPECT_EQ(driveRoot('C'), c());
-}
-
-TEST(DosPrefix, ADriveAOfTheUsersOwnIsAFixedFolder) {
-    Scratch scratch;
-    fs::create_directories(scratch.prefix() / "dosdevices");
-    fs::create_directories(scratch.root() / "floppy");
-    fs::create_directory_symlink(scratch.root() / "floppy", scratch.prefix() / "dosdevices/a:");
-
-    insertDiskette('A', "DISK1");
-    EXPECT_EQ(resolve("A:\\X"), scratch.root() / "floppy/X");
-    EXPECT_FALSE(fs::exists(scratch.prefix() / "diskettes"));
-}
-
 TEST_F(DosPathTest, FreeSpaceOfTheVolume) {
     struct statvfs volume;
     ASSERT_EQ(::statvfs(c().c_str(), &volume), 0);
