@@ -284,8 +284,6 @@ private:
     int expected_ = -1;  // the ordinal the next part must carry; 0 when complete
 };
 
-std::string damaged(const std::string& why) { return "damaged: " + why; }
-
 bool readGeometry(std::span<const std::uint8_t> b, Geometry& g, std::string& problem) {
     if (b.size() < 512) {
         problem = "not a FAT12 diskette image: " + std::to_string(b.size()) + " bytes are too few for a boot sector";
@@ -321,7 +319,7 @@ bool readGeometry(std::span<const std::uint8_t> b, Geometry& g, std::string& pro
     if (std::size_t{g.sectorsPerFat} * g.bytesPerSector * 2 / 3 < clusters + 2)
         return notFat12("its FAT is too small for its clusters");
     if (b.size() < g.dataOffset()) {
-        problem = damaged("the image ends inside its FAT or root folder");
+        problem = "damaged: the image ends inside its FAT or root folder";
         return false;
     }
     return true;
@@ -373,128 +371,135 @@ Bytes Image::data(const Entry& entry) const {
     return out;
 }
 
-std::optional<Image> Image::read(std::span<const std::uint8_t> bytes, std::string& problem) {
-    Image image;
-    image.bytes_ = bytes;
-    Geometry& g = image.geometry_;
-    if (!readGeometry(bytes, g, problem)) return std::nullopt;
+// Reads the folders of an image one after another, the root first, each folder's entries in
+// order, walking and marking every chain: a chain that leaves the diskette, meets a cluster
+// already taken (also one of its own: a loop) or a bad cluster is damage.
+class Image::Reader {
+public:
+    Reader(Image& image, std::string& problem)
+        : image_(image),
+          g_(image.geometry_),
+          last_(g_.clusterCount() + 1),
+          used_(last_ + 1, false),
+          problem_(problem) {}
 
-    const unsigned last = g.clusterCount() + 1;
-    std::vector<bool> used(last + 1, false);
-    // Walks a chain, marking its clusters; a chain that leaves the diskette, meets a cluster
-    // already taken (also itself: a loop) or a bad cluster is damage.
-    auto walk = [&](unsigned first, const std::string& what, std::vector<unsigned>& chain) {
-        for (unsigned c = first;;) {
-            if (c < 2 || c > last) {
-                problem =
-                    damaged(what + " leads to cluster " + std::to_string(c) + ", which the diskette does not have");
-                return false;
-            }
-            if (used[c]) {
-                problem = damaged(what + " shares cluster " + std::to_string(c) + " with another chain");
-                return false;
-            }
-            if (g.clusterOffset(c) + g.clusterBytes() > bytes.size()) {
-                problem = damaged("the image ends before cluster " + std::to_string(c) + " of " + what);
-                return false;
-            }
-            used[c] = true;
-            chain.push_back(c);
-            const unsigned following = image.next(c);
-            if (following >= kFirstEndMark) return true;
-            if (following == kBadCluster) {
-                problem = damaged(what + " runs into a cluster marked bad");
-                return false;
-            }
-            c = following;
-        }
-    };
+    bool readAll() {
+        for (std::size_t f = 0; f < folders_.size(); ++f)
+            if (!readFolder(Folder(folders_[f]))) return false;  // a copy: reading adds folders
+        return true;
+    }
 
-    struct Pending {
-        std::string path;  // "" for the root, else "NAME/"
-        std::vector<unsigned> clusters;
+private:
+    struct Folder {
+        std::string path;                // "" for the root, else "NAME/"
+        std::vector<unsigned> clusters;  // empty for the root
         std::size_t depth = 0;
     };
-    std::vector<Pending> folders(1);
-    for (std::size_t f = 0; f < folders.size(); ++f) {
-        const bool root = f == 0;
-        const std::string prefix = folders[f].path;
-        const std::vector<unsigned> clusters = folders[f].clusters;
-        const std::size_t depth = folders[f].depth;
-        const std::size_t perCluster = g.clusterBytes() / kEntrySize;
-        const std::size_t slots = root ? g.rootEntries : clusters.size() * perCluster;
-        auto slot = [&](std::size_t i) {
-            return bytes.data() + (root ? g.rootOffset() + i * kEntrySize
-                                        : g.clusterOffset(clusters[i / perCluster]) + i % perCluster * kEntrySize);
-        };
+
+    bool damaged(const std::string& why) {
+        problem_ = "damaged: " + why;
+        return false;
+    }
+
+    bool walk(unsigned first, const std::string& what, std::vector<unsigned>& chain) {
+        const std::span<const std::uint8_t> bytes = image_.bytes_;
+        for (unsigned c = first;;) {
+            if (c < 2 || c > last_)
+                return damaged(what + " leads to cluster " + std::to_string(c) + ", which the diskette does not have");
+            if (used_[c]) return damaged(what + " shares cluster " + std::to_string(c) + " with another chain");
+            if (g_.clusterOffset(c) + g_.clusterBytes() > bytes.size())
+                return damaged("the image ends before cluster " + std::to_string(c) + " of " + what);
+            used_[c] = true;
+            chain.push_back(c);
+            const unsigned following = image_.next(c);
+            if (following >= kFirstEndMark) return true;
+            if (following == kBadCluster) return damaged(what + " runs into a cluster marked bad");
+            c = following;
+        }
+    }
+
+    bool readFolder(const Folder& folder) {
+        const bool root = folder.clusters.empty();
+        const std::size_t perCluster = g_.clusterBytes() / kEntrySize;
+        const std::size_t slots = root ? g_.rootEntries : folder.clusters.size() * perCluster;
         std::set<std::string> names;
         LongName longName;
         for (std::size_t i = 0; i < slots; ++i) {
-            const std::uint8_t* entry = slot(i);
+            const std::uint8_t* entry =
+                image_.bytes_.data() +
+                (root ? g_.rootOffset() + i * kEntrySize
+                      : g_.clusterOffset(folder.clusters[i / perCluster]) + i % perCluster * kEntrySize);
             if (entry[0] == 0) break;
             const std::uint8_t attributes = entry[11];
-            if (entry[0] == kDeleted) {
-                longName.reset();
-                continue;
-            }
-            if ((attributes & 0x3F) == kLongNamePart) {
+            if (entry[0] != kDeleted && (attributes & 0x3F) == kLongNamePart) {
                 longName.take(entry);
                 continue;
             }
+            const std::optional<std::string> longText = longName.nameFor(entry);
+            longName.reset();
+            if (entry[0] == kDeleted) continue;
             if (attributes & kVolumeLabel) {
-                if (root && image.label_.empty()) {
-                    image.label_ = fromCodePage437(trimmedField(entry, 11));
-                }
-                longName.reset();
+                if (root && image_.label_.empty()) image_.label_ = fromCodePage437(trimmedField(entry, 11));
                 continue;
             }
             const std::string shortName = storedShortName(entry);
-            const bool isFolder = attributes & kFolder;
-            if (!root && isFolder && (shortName == "." || shortName == "..")) {
-                longName.reset();
-                continue;
-            }
-            const std::string name = longName.nameFor(entry).value_or(shownShortName(entry));
-            longName.reset();
-            const std::string path = prefix + name;
+            if (!root && (attributes & kFolder) && (shortName == "." || shortName == "..")) continue;
+            const std::string name = longText.value_or(shownShortName(entry));
             if (const auto why = unsafeName(name); !why.empty()) {
-                image.refused_.push_back(prefix + shortName + ": " + std::string(why));
-                continue;
+                image_.refused_.push_back(folder.path + shortName + ": " + std::string(why));
+            } else if (!names.insert(name).second) {
+                image_.refused_.push_back(folder.path + name + ": a name the folder holds twice");
+            } else if (!readEntry(entry, folder, folder.path + name, shortName)) {
+                return false;
             }
-            if (!names.insert(name).second) {
-                image.refused_.push_back(path + ": a name the folder holds twice");
-                continue;
-            }
-            Entry e;
-            e.path = path;
-            e.shortName = shortName;
-            e.isFolder = isFolder;
-            e.readOnly = attributes & kReadOnly;
-            e.firstCluster = get16(entry + 26);
-            e.times.lastWrite = fileTime(get16(entry + 24), get16(entry + 22));
-            const unsigned accessDate = get16(entry + 18);
-            e.times.lastAccess = accessDate != 0 ? fileTime(accessDate, 0) : e.times.lastWrite;
-            std::vector<unsigned> chain;
-            if (isFolder) {
-                if (depth == kDeepestFolder) {
-                    problem = "folders nested deeper than " + std::to_string(kDeepestFolder) + " levels";
-                    return std::nullopt;
-                }
-                if (!walk(e.firstCluster, "the folder " + path, chain)) return std::nullopt;
-                folders.push_back({path + "/", std::move(chain), depth + 1});
-            } else {
-                e.size = get16(entry + 28) | static_cast<std::uint32_t>(get16(entry + 30)) << 16;
-                if (e.size > 0 || e.firstCluster != 0) {
-                    if (!walk(e.firstCluster, path, chain)) return std::nullopt;
-                    if (e.size > chain.size() * g.clusterBytes()) {
-                        problem = damaged(path + " is longer (" + std::to_string(e.size) + " bytes) than its clusters");
-                        return std::nullopt;
-                    }
-                }
-            }
-            image.entries_.push_back(std::move(e));
         }
+        return true;
     }
+
+    bool readEntry(const std::uint8_t* entry, const Folder& folder, const std::string& path,
+                   const std::string& shortName) {
+        Entry e;
+        e.path = path;
+        e.shortName = shortName;
+        e.isFolder = entry[11] & kFolder;
+        e.readOnly = entry[11] & kReadOnly;
+        e.firstCluster = get16(entry + 26);
+        e.times.lastWrite = fileTime(get16(entry + 24), get16(entry + 22));
+        const unsigned accessDate = get16(entry + 18);
+        e.times.lastAccess = accessDate != 0 ? fileTime(accessDate, 0) : e.times.lastWrite;
+        std::vector<unsigned> chain;
+        if (e.isFolder) {
+            if (folder.depth == kDeepestFolder) {
+                problem_ = "folders nested deeper than " + std::to_string(kDeepestFolder) + " levels";
+                return false;
+            }
+            if (!walk(e.firstCluster, "the folder " + path, chain)) return false;
+            folders_.push_back({path + "/", std::move(chain), folder.depth + 1});
+        } else {
+            e.size = get16(entry + 28) | static_cast<std::uint32_t>(get16(entry + 30)) << 16;
+            if (e.size > 0 || e.firstCluster != 0) {
+                if (!walk(e.firstCluster, path, chain)) return false;
+                if (e.size > chain.size() * g_.clusterBytes())
+                    return damaged(path + " is longer (" + std::to_string(e.size) + " bytes) than its clusters");
+            }
+        }
+        image_.entries_.push_back(std::move(e));
+        return true;
+    }
+
+    Image& image_;
+    const Geometry& g_;
+    const unsigned last_;
+    std::vector<bool> used_;
+    std::vector<Folder> folders_ = {Folder{}};
+    std::string& problem_;
+};
+
+std::optional<Image> Image::read(std::span<const std::uint8_t> bytes, std::string& problem) {
+    Image image;
+    image.bytes_ = bytes;
+    if (!readGeometry(bytes, image.geometry_, problem)) return std::nullopt;
+    if (!Reader(image, problem).readAll()) return std::nullopt;
     return image;
 }
 

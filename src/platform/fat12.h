@@ -85,6 +85,7 @@ public:
     unsigned next(unsigned cluster) const;
 
 private:
+    class Reader;
     std::span<const std::uint8_t> bytes_;
     Geometry geometry_;
     std::string label_;
