@@ -25,7 +25,7 @@ function(vorn_kit_file target)
     endif()
     set_property(GLOBAL APPEND PROPERTY VORN_KIT_COMMANDS
       COMMAND ${CMAKE_COMMAND} -DSRC=$<TARGET_FILE:${target}> -DDST=${VORN_KIT_DIR}/${kit_name}
-              -DMODE=${mode} -P ${PROJECT_SOURCE_DIR}/cmake/KitCopy.cmake)
+              -DMODE=${mode} -DSTRIP=${CMAKE_STRIP} -P ${PROJECT_SOURCE_DIR}/cmake/KitCopy.cmake)
   endforeach()
   set_property(GLOBAL APPEND PROPERTY VORN_KIT_DEPENDS ${target})
 endfunction()
