@@ -172,8 +172,41 @@ int transferFile(const scripts::DiskComponent& component, const fs::path& source
     return 4;
 }
 
+namespace {
+
+// Writes the image of the diskette just finished; a failure is answered as for a file that
+// cannot be created.
+bool saveImage(DisketteImages& images) {
+    while (!images.save())
+        if (ui::message(images.path().string(), kCannotCreate, Buttons::RetryCancel, Icon::Information) !=
+            Answer::Retry)
+            return false;
+    return true;
+}
+
+TransferEnd stopWithErrors() {
+    ui::message(kErrorsCaption, kErrors, Buttons::Ok, Icon::Error);
+    return TransferEnd::StoppedWithErrors;
+}
+
+// One component line onto its diskette and, when images are written, onto its image: a file
+// the image has no room for is taken off the diskette again.
+int transferToDiskette(const scripts::DiskComponent& component, const std::string& destination, DisketteImages& images,
+                       ui::Progress& progress) {
+    // Paths on a diskette drive are resolved at each attempt: the diskette may change.
+    const fs::path file = dos::resolve(destination);
+    const int result = transferFile(component, dos::resolve(component.source), file, progress);
+    if (result != 4 || !images.enabled()) return result;
+    const int imaged = images.add(file, component.diskName);
+    std::error_code ec;
+    if (imaged != 4) platform::removeEntry(file, ec);
+    return imaged;
+}
+
+}  // namespace
+
 TransferEnd transferAll(const scripts::DiskBuilderScript& script, const std::string& qualifiedTarget,
-                        ui::Progress& progress) {
+                        ui::Progress& progress, DisketteImages& images) {
     const std::size_t total = script.components.size();
     progress.setStatus(kStatusLine, "Transferring ...");
     progress.setStatus(kTotal, std::to_string(total));
@@ -192,26 +225,34 @@ TransferEnd transferAll(const scripts::DiskBuilderScript& script, const std::str
         progress.setStatus(kCurrent, std::to_string(current));
         progress.setStatus(kRemaining, std::to_string(total - current));
         progress.setStatus(kDestinationLine, destination);
-        if (progress.cancelDisabled()) return TransferEnd::Cancelled;
+        if (progress.cancelDisabled()) {
+            saveImage(images);
+            return TransferEnd::Cancelled;
+        }
         if (diskLabel != lastLabel) {
+            if (!saveImage(images)) return stopWithErrors();
             ui::message(diskLabel, kInsertDisk, Buttons::Ok);
             lastLabel = diskLabel;
             dos::insertDiskette(drive, diskLabel, dos::DisketteUse::Write);
+            images.insert(diskLabel);
         }
         for (;;) {
-            if (progress.pump()) return TransferEnd::Cancelled;
-            // Paths on a diskette drive are resolved at each attempt: the diskette may change.
-            int result = transferFile(component, dos::resolve(component.source), dos::resolve(destination), progress);
+            if (progress.pump()) {
+                saveImage(images);
+                return TransferEnd::Cancelled;
+            }
+            int result = transferToDiskette(component, destination, images, progress);
             if (result == 4) break;
             if (result == 2 &&
                 ui::message(destination, kCannotCreate, Buttons::RetryCancel, Icon::Information) == Answer::Retry)
                 continue;
             if (result == 1) ui::message(component.source, kConflict, Buttons::Ok, Icon::Error);
             if (result == 3) ui::message(destination, kDiskFull, Buttons::Ok, Icon::Error);
-            ui::message(kErrorsCaption, kErrors, Buttons::Ok, Icon::Error);
-            return TransferEnd::StoppedWithErrors;
+            saveImage(images);
+            return stopWithErrors();
         }
     }
+    if (!saveImage(images)) return stopWithErrors();
     ui::message(kSuccessCaption, kSuccess, Buttons::Ok, Icon::Information);
     return TransferEnd::Completed;
 }
@@ -229,6 +270,11 @@ int runDiskBuilder(const fs::path& programDirectory) {
                 Buttons::Ok, Icon::Information);
         return 1;
     }
+    const ImageSetting images = disketteImageSetting();
+    if (!images.problem.empty()) {
+        ui::message(kCaption, images.problem, Buttons::Ok, Icon::Information);
+        return 1;
+    }
     ConfirmDialog confirm(script->transfer);
     ui::host().run(confirm);
     if (!confirm.confirmed()) return 0;
@@ -236,7 +282,8 @@ int runDiskBuilder(const fs::path& programDirectory) {
     std::error_code ec;
     fs::current_path(dos::resolve(qualified), ec);
     auto progress = ui::host().progress(progressDialog());
-    return transferAll(*script, qualified, *progress) == TransferEnd::StoppedWithErrors ? 1 : 0;
+    DisketteImages writer(images.kilobytes);
+    return transferAll(*script, qualified, *progress, writer) == TransferEnd::StoppedWithErrors ? 1 : 0;
 }
 
 int compressCommand(std::string_view source, std::string_view destination, std::ostream& errors) {

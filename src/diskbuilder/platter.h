@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "diskbuilder/diskette_images.h"
 #include "ui/ui.h"
 #include "scripts/diskbuilder_script.h"
 
@@ -51,17 +52,22 @@ std::string qualifyTransferTarget(std::string_view target);
 // One component line put onto the diskette: 4 done, 1 the source is missing or unreadable or
 // the instruction is neither "Copy" nor "Compress", 2 the destination cannot be created,
 // 3 the copy failed or a compressed destination is empty (a full diskette).
-int transferFile(const scripts::DiskComponent&, const fs::path& source, const fs::path& destination, ui::Progress&);
+int transferFile(const scripts::DiskComponent&, const fs::path& source, const fs::path& destination,
+                 ui::Progress&);
 
 enum class TransferEnd { Completed, StoppedWithErrors, Cancelled };
 
 // The transfer loop over the script's component lines, with its prompts, result messages and
-// end messages. `qualifiedTarget` is a DOS path ending in a backslash.
-TransferEnd transferAll(const scripts::DiskBuilderScript&, const std::string& qualifiedTarget, ui::Progress&);
+// end messages. `qualifiedTarget` is a DOS path ending in a backslash. Each file also goes
+// onto the image of its diskette when `images` are enabled; a file the image has no room for
+// takes the "Disk Full" path. Images are written when the diskette changes and on every end.
+TransferEnd transferAll(const scripts::DiskBuilderScript&, const std::string& qualifiedTarget, ui::Progress&,
+                        DisketteImages& images);
 
 // The whole run: script beside the program, confirmation, transfer. Returns the exit status:
 // 0 when the transfer completed or the author cancelled, 1 when the script is missing or
-// unusable or the transfer stopped with errors.
+// unusable, the image size asked for is none a diskette has, or the transfer stopped with
+// errors.
 int runDiskBuilder(const fs::path& programDirectory);
 
 // The authors' batch commands: compress SRC into DST (SZDD), expand SRC into DST. Paths are

@@ -230,5 +230,152 @@ TEST_F(Platter32, BatchCommandsReportFailuresOnStandardError) {
     EXPECT_FALSE(result.errors.empty());
 }
 
+// A program of the system's FAT tools (dosfstools, mtools).
+fs::path tool(const std::string& name) {
+    for (const char* folder : {"/usr/sbin", "/usr/bin", "/sbin", "/bin"})
+        if (fs::exists(fs::path(folder) / name)) return fs::path(folder) / name;
+    return name;
+}
+
+// Bytes that do not compress: a diskette fills by their size.
+std::string noise(std::size_t size, unsigned seed) {
+    std::string bytes(size, '\0');
+    for (auto& b : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        b = static_cast<char>(seed >> 16);
+    }
+    return bytes;
+}
+
+TEST_F(Platter32, WithImagesAskedForEveryDisketteIsAlsoACleanImage) {
+    script({line("README.TXT", "Copy", 1), line("PROGRAM.DAT", "Compress", 1, "PROGRAM.DA_"),
+            line("THIRD.TXT", "Copy", 2, "Third File.txt")});
+    scene_.answers("");
+    writeFile(scene_.prefix() / "vorn.ini", "DisketteImages=720\r\n");
+    const auto result = scene_.run((home_ / "PLATTER32.EXE").string());
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Disk 1", "Disk 2", "No Errors Encountered"}));
+    for (const char* name : {"Disk_1.img", "Disk_2.img"}) {
+        const fs::path image = diskette(name);
+        EXPECT_EQ(fs::file_size(image), 720u * 1024);
+        const RunResult check = scene_.run(tool("fsck.fat").string(), {"-n", image.string()});
+        EXPECT_EQ(check.status, 0) << check.output << check.errors;
+    }
+    const RunResult listing = scene_.run(tool("mdir").string(), {"-i", diskette("Disk_2.img").string(), "::"});
+    EXPECT_NE(listing.output.find("Volume in drive : is DISK 2"), std::string::npos) << listing.output;
+    EXPECT_NE(listing.output.find("Third File.txt"), std::string::npos) << listing.output;
+    const RunResult copy = scene_.run(tool("mcopy").string(), {"-n", "-i", diskette("Disk_1.img").string(),
+                                                               "::PROGRAM.DA_", (scene_.work() / "back.da_").string()});
+    EXPECT_EQ(copy.status, 0) << copy.errors;
+    EXPECT_EQ(readFile(scene_.work() / "back.da_"), readFile(diskette("Disk_1") / "PROGRAM.DA_"));
+}
+
+TEST_F(Platter32, AFileTheImageHasNoRoomForStopsTheTransferThere) {
+    writeFile(source("FIRST.BIN"), noise(600 * 1024, 1));
+    writeFile(source("SECOND.BIN"), noise(200 * 1024, 2));
+    script({line("FIRST.BIN", "Copy", 1), line("SECOND.BIN", "Copy", 1), line("THIRD.TXT", "Copy", 1)});
+    scene_.answers("");
+    const auto result = scene_.run((home_ / "PLATTER32.EXE").string(), {}, {{"VORN_DISKETTE_IMAGES", "720"}});
+    EXPECT_EQ(result.status, 1);
+    ASSERT_EQ(captions(), (std::vector<std::string>{"Disk 1", "A:\\SECOND.BIN", "Errors Encountered"}));
+    EXPECT_EQ(messages()[1].text.substr(0, 10), "Disk Full,");
+    EXPECT_TRUE(fs::exists(diskette("Disk_1") / "FIRST.BIN"));
+    EXPECT_FALSE(fs::exists(diskette("Disk_1") / "SECOND.BIN"));
+    EXPECT_FALSE(fs::exists(diskette("Disk_1") / "THIRD.TXT"));
+    const RunResult listing = scene_.run(tool("mdir").string(), {"-b", "-i", diskette("Disk_1.img").string(), "::"});
+    EXPECT_EQ(listing.output, "::/FIRST.BIN\n");
+}
+
+TEST_F(Platter32, AnImageSizeNoDisketteHasIsRefusedAtStart) {
+    script({line("README.TXT", "Copy", 1)});
+    scene_.answers("");
+    const auto result = scene_.run((home_ / "PLATTER32.EXE").string(), {}, {{"VORN_DISKETTE_IMAGES", "1000"}});
+    EXPECT_EQ(result.status, 1);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].caption, "Disk Builder for Win32");
+    EXPECT_NE(messages()[0].text.find("720, 1200, 1440 or 2880"), std::string::npos);
+    EXPECT_FALSE(fs::exists(diskette("Disk_1")));
+}
+
+// The image commands: a folder onto an image and back, what the peer reads of it, and the
+// failures with their messages and statuses.
+TEST_F(Platter32, ImageAndUnimageCommands) {
+    const fs::path exe = home_ / "PLATTER32.EXE";
+    const fs::path folder = scene_.work() / "master";
+    writeFile(folder / "SETUP.EXE", "program");
+    writeFile(folder / "Read Me First.txt", "read me");
+    writeFile(folder / "DATA" / "TABLE.DAT", noise(5000, 3));
+    auto result =
+        scene_.run(exe.string(), {"image", folder.string(), "master.img", "--size", "720", "--label", "Master"});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(fs::file_size(scene_.work() / "master.img"), 720u * 1024);
+    EXPECT_EQ(scene_.run(tool("fsck.fat").string(), {"-n", (scene_.work() / "master.img").string()}).status, 0);
+    const RunResult listing =
+        scene_.run(tool("mdir").string(), {"-/", "-b", "-i", (scene_.work() / "master.img").string(), "::"});
+    EXPECT_EQ(listing.output, "::/DATA/\n::/Read Me First.txt\n::/SETUP.EXE\n::/DATA/TABLE.DAT\n");
+
+    result = scene_.run(exe.string(), {"unimage", "master.img", "back"});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    for (const char* name : {"SETUP.EXE", "Read Me First.txt", "DATA/TABLE.DAT"})
+        EXPECT_EQ(readFile(scene_.work() / "back" / name), readFile(folder / name)) << name;
+
+    // The peer's image reads too.
+    const fs::path peer = scene_.work() / "peer.img";
+    ASSERT_EQ(
+        scene_.run(tool("mformat").string(), {"-C", "-f", "1440", "-v", "PEER", "-i", peer.string(), "::"}).status, 0);
+    ASSERT_EQ(
+        scene_.run(tool("mcopy").string(), {"-i", peer.string(), (folder / "Read Me First.txt").string(), "::"}).status,
+        0);
+    result = scene_.run(exe.string(), {"unimage", peer.string(), "frompeer"});
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(readFile(scene_.work() / "frompeer" / "Read Me First.txt"), "read me");
+
+    struct Failure {
+        std::string name;
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    };
+    writeFile(scene_.work() / "big" / "HUGE.BIN", noise(800 * 1024, 4));
+    writeFile(scene_.work() / "text.img", "no diskette at all");
+    std::string cut = readFile(scene_.work() / "master.img");
+    cut[512 + 3] = '\x77';  // the FAT entry of cluster 2 now leads off the diskette
+    cut[512 + 4] = '\x07';
+    writeFile(scene_.work() / "cut.img", cut);
+    for (const auto& f : std::vector<Failure>{
+             {"help", {"--help"}, 0, ""},
+             {"command help", {"image", "--help"}, 0, ""},
+             {"no command", {"nonsense"}, 2, "usage: platter32"},
+             {"missing argument", {"image", folder.string()}, 2, "usage: platter32"},
+             {"odd size", {"image", folder.string(), "x.img", "--size", "1000"}, 2, "usage: platter32"},
+             {"does not fit", {"image", "big", "big.img", "--size", "720"}, 1, "does not fit on a 720 KB diskette"},
+             {"not an image", {"unimage", "text.img", "out1"}, 1, "not a FAT12 diskette image"},
+             {"damaged", {"unimage", "cut.img", "out2"}, 1, "damaged"},
+             {"no such file", {"unimage", "missing.img", "out3"}, 1, "cannot be opened"},
+         }) {
+        result = scene_.run(exe.string(), f.args);
+        EXPECT_EQ(result.status, f.status) << f.name << "\n" << result.errors;
+        EXPECT_NE(result.errors.find(f.message), std::string::npos) << f.name << "\n" << result.errors;
+        if (f.status == 0) EXPECT_NE(result.output.find("Usage"), std::string::npos) << f.name;
+    }
+    EXPECT_FALSE(fs::exists(scene_.work() / "big.img"));
+    EXPECT_FALSE(fs::exists(scene_.work() / "out1"));
+    EXPECT_FALSE(fs::exists(scene_.work() / "out2"));
+}
+
+TEST_F(Platter32, AnInsertedImageIsReadOnlyAtDriveA) {
+    const fs::path exe = home_ / "PLATTER32.EXE";
+    writeFile(scene_.work() / "disk" / "INSTALL.TXT", "on the diskette");
+    ASSERT_EQ(scene_.run(exe.string(), {"image", "disk", "disk.img"}).status, 0);
+    auto result = scene_.run(exe.string(), {"insert", "disk.img"});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const fs::path driveA = scene_.prefix() / "dosdevices" / "a:";
+    EXPECT_EQ(readFile(driveA / "INSTALL.TXT"), "on the diskette");
+    EXPECT_EQ(fs::status(driveA / "INSTALL.TXT").permissions() & fs::perms::owner_write, fs::perms::none);
+    result = scene_.run(exe.string(), {"insert", "No Such Diskette"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.errors.find("No Such Diskette"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vorn::e2e
