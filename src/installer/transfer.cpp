@@ -1,6 +1,8 @@
 #include "installer/transfer.h"
 
 #include "installer/dialogs.h"
+#include "platform/ascii_case.h"
+#include "platform/diskette_drive.h"
 #include "platform/dospath.h"
 #include "platform/files.h"
 #include "platform/lz.h"
@@ -167,6 +169,23 @@ private:
 
 enum class State { GoOn, Cancel };
 
+// The diskette the user confirms in the prompt: an image file named there goes into drive A
+// and is read from there; a source directory on drive A shows the asked label's folder, or
+// the files of its image.
+void insertConfirmedDiskette(Installation& installation, const std::string& label) {
+    const std::string typed = installation.sourceDirectory;
+    const fs::path named = dos::resolve(typed);
+    std::error_code ec;
+    std::string problem;
+    if (fs::is_regular_file(named, ec)) {
+        problem = dos::insertDisketteImage('A', named);
+        if (problem.empty()) installation.sourceDirectory = "A:\\";
+    } else if (typed.size() >= 2 && platform::upperAscii(typed[0]) == 'A' && typed[1] == ':') {
+        problem = dos::insertDiskette('A', label, dos::DisketteUse::Read);
+    }
+    if (!problem.empty()) message(typed, problem, Buttons::Ok, Icon::Error);
+}
+
 // Answers a step's result as the result table says.
 State answer(int result, Installation& installation, const InstallComponent& component, const Line& line) {
     const std::string& title = installation.title();
@@ -178,6 +197,7 @@ State answer(int result, Installation& installation, const InstallComponent& com
             ui::host().run(dialog);
             if (!dialog.confirmed()) return State::Cancel;
             installation.sourceDirectory = dialog.sourceDirectory();
+            insertConfirmedDiskette(installation, diskette ? diskette->text : "");
             return State::GoOn;
         }
         case kNoMemory:

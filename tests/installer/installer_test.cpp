@@ -10,6 +10,8 @@
 #include "installer/startup.h"
 #include "installer/transfer.h"
 #include "installer/uninstall_launcher.h"
+#include "platform/diskette_drive.h"
+#include "platform/diskette_image.h"
 #include "platform/dospath.h"
 #include "platform/files.h"
 #include "platform/registry.h"
@@ -216,6 +218,41 @@ TEST_F(InstallerTest, AMissingFileAsksForItsDisketteAndLaterLinesFollowTheNewDir
     EXPECT_EQ(ui_->beeps, 1);
     EXPECT_EQ(label, "Program Disk 2");
     EXPECT_EQ(run.sourceDirectory, second);
+    EXPECT_EQ(readFile(target() / "TWO.TXT"), "2");
+}
+
+// The diskette asked for may be an image: one named in the prompt goes into drive A, and a
+// prompt answered with drive A shows the image the prefix keeps for the asked label.
+TEST_F(InstallerTest, TheDisketteAskedForMayBeAnImage) {
+    auto run = installation({"[Components]", "ONE.TXT,ONE.TXT,Yes,NUL,1,2,", "TWO.TXT,TWO.TXT,Yes,NUL,1,1,"});
+    auto imageOf = [](const std::string& name, const std::string& text) {
+        auto volume = platform::fat12::Volume::format(720, "");
+        volume.addFile(platform::fat12::Volume::kRoot, name,
+                       std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), {});
+        return volume.image();
+    };
+    std::string problem;
+    ASSERT_TRUE(platform::fat12::writeImageFile(root_ / "two.img", imageOf("ONE.TXT", "1"), problem));
+    ASSERT_TRUE(
+        platform::fat12::writeImageFile(dos::disketteImage("Program Disk 1"), imageOf("TWO.TXT", "2"), problem));
+    writeFile(root_ / "notes.txt", "no diskette");
+    for (const fs::path& answer : {root_ / "notes.txt", root_ / "two.img"})
+        ui_->dialogs.push_back([answer](Dialog& dialog) {
+            dialog.set("105", dos::toDos(answer));
+            dialog.press("1");
+        });
+    ui_->dialogs.push_back([](Dialog& dialog) {
+        dialog.set("105", "A:\\");
+        dialog.press("1");
+    });
+    FakeProgress progress;
+    EXPECT_EQ(transferPass(run, progress), 1);
+    EXPECT_EQ(ui_->dialogIds, (std::vector<std::string>{"300", "300", "300"}));
+    ASSERT_EQ(ui_->messages.size(), 1u);  // the text file is no image
+    EXPECT_EQ(ui_->messages[0].caption, dos::toDos(root_ / "notes.txt"));
+    EXPECT_NE(ui_->messages[0].text.find("not a FAT12 diskette image"), std::string::npos);
+    EXPECT_EQ(run.sourceDirectory, "A:\\");
+    EXPECT_EQ(readFile(target() / "ONE.TXT"), "1");
     EXPECT_EQ(readFile(target() / "TWO.TXT"), "2");
 }
 
