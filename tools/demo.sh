@@ -113,3 +113,26 @@ for _ in $(seq 1 100); do [ -d "$VORN_PREFIX/drive_c/DEMOAPP" ] || break; sleep 
 sleep 0.5
 cat "$VORN_DESKTOP_LOG"
 [ -d "$VORN_PREFIX/drive_c/DEMOAPP" ] && echo "the installation is still there" || echo "the installation is gone"
+
+# The road once more with diskette images: PLATTER32 writes a FAT12 image beside each diskette
+# folder, and the installer installs from the images alone.
+step "PLATTER32 again, asked for 2.88 MB diskette images (the installer and its launcher fill most of one): one FAT12 image per diskette"
+export VORN_UI=console
+unset VORN_ANSWERS VORN_TRANSCRIPT
+VORN_DISKETTE_IMAGES=2880 ./VORN32.EXE -p DEMO build-scripts + make --wait < /dev/null 2>/dev/null
+ls -l "$VORN_PREFIX"/diskettes/*.img
+PATH=$PATH:/usr/sbin:/sbin
+for image in "$VORN_PREFIX"/diskettes/*.img; do
+  fsck.fat -n "$image" | tail -n 1
+  mdir -i "$image" ::
+done
+
+step "The installer from the images: the folders go, diskette 1 goes into drive A, diskette 2 is asked for"
+rm -rf "$VORN_PREFIX"/diskettes/Demo_Application_Setup_Disk_#1 "$VORN_PREFIX"/diskettes/Demo_Application_Setup_Disk_#2
+./PLATTER32.EXE insert "Demo Application Setup Disk #1"
+ls -l "$VORN_PREFIX/dosdevices/a:/"
+export VORN_UI=script VORN_ANSWERS="$work/answers.txt" VORN_TRANSCRIPT="$work/transcript.jsonl"
+rm -f "$VORN_ANSWERS.pos" && printf 'press 106\nset 105=A:\\\npress 1\n' > "$VORN_ANSWERS"
+(cd "$VORN_PREFIX/dosdevices/a:" && ./Setup.exe)
+find "$VORN_PREFIX/drive_c/DEMOAPP" -type f | sort
+cmp "$work/APPNEW.EXE" "$VORN_PREFIX/drive_c/DEMOAPP/APP.EXE" && echo "APP.EXE is the patched version, from the images"

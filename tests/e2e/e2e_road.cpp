@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -15,6 +16,13 @@
 
 namespace vorn::e2e {
 namespace {
+
+// A program of the system's FAT tools (dosfstools, mtools).
+fs::path tool(const std::string& name) {
+    for (const char* folder : {"/usr/sbin", "/usr/bin", "/sbin", "/bin"})
+        if (fs::exists(fs::path(folder) / name)) return fs::path(folder) / name;
+    return name;
+}
 
 std::string numberedLines(int count, const std::string& text) {
     std::string lines;
@@ -39,8 +47,9 @@ protected:
     }
 
     // Runs a kit program in the home; fails the test when it does not end with status 0.
-    void run(const std::string& program, const std::vector<std::string>& args, const fs::path& cwd = {}) {
-        const RunResult result = scene_.run(program, args, {}, cwd.empty() ? home_ : cwd, 120);
+    void run(const std::string& program, const std::vector<std::string>& args, const fs::path& cwd = {},
+             const std::map<std::string, std::string>& env = {}) {
+        const RunResult result = scene_.run(program, args, env, cwd.empty() ? home_ : cwd, 120);
         ASSERT_EQ(result.status, 0) << program << "\n" << result.output << result.errors;
     }
 
@@ -68,38 +77,56 @@ protected:
         ASSERT_FALSE(fs::exists(source("BIG.003")));
     }
 
+    // The project of the road in VORN32's records, its scripts built and its diskettes made.
+    void makeDiskettes(const std::map<std::string, std::string>& env = {}) {
+        makeSources();
+
+        run("VORN32.EXE", {"language", "add", "ENG"});
+        run("VORN32.EXE", {"project", "new", "DEMO", "--target", "W32", "--description", "Demo Application", "--dir",
+                           "DEMOAPP", "--group", "Demo", "--uninstall", "--enhanced"});
+        std::vector<std::string> chain = {"-p", "DEMO", "disk", "add", "+",    "disk", "add",
+                                          "+",  "path", "add",  "+",   "path", "add",  "DOCS"};
+        for (const char* name : {"README.TXT", "NOTES.TXT", "APP.EXE", "APP.KVP", "DATA.ZIP", "BIG.001", "BIG.002"})
+            for (const std::string& word :
+                 {std::string("+"), std::string("file"), std::string("add"), source(name).string()})
+                chain.push_back(word);
+        const std::vector<std::vector<std::string>> settings = {
+            {"README.TXT", "--disk", "1", "--dest", "2"},
+            {"APP.EXE", "--disk", "1", "--dest", "1"},
+            {"APP.KVP", "--disk", "1", "--dest", "1", "--patch-name", "APP.EXE"},
+            {"DATA.ZIP", "--disk", "1", "--dest", "1", "--unzipped-size", "6000"},
+            {"BIG.001", "--disk", "1", "--dest", "1"},
+            {"BIG.002", "--disk", "2", "--dest", "1", "--instruction", "Fin", "--patch-name", "BIG.DAT"},
+            {"NOTES.TXT", "--disk", "2", "--dest", "2"},
+        };
+        for (const auto& setting : settings) {
+            chain.insert(chain.end(), {"+", "file", "set"});
+            chain.insert(chain.end(), setting.begin(), setting.end());
+        }
+        chain.insert(chain.end(), {"+", "build-scripts", "+", "make", "--wait"});
+        run("VORN32.EXE", chain, {}, env);
+    }
+
+    // What the installer put in place, whichever diskettes it read.
+    void expectInstalled() {
+        EXPECT_EQ(readFile(installed("DOCS/README.TXT")), readFile(source("README.TXT")));
+        EXPECT_EQ(readFile(installed("DOCS/NOTES.TXT")), "notes\r\n");
+        EXPECT_EQ(readFile(installed("APP.EXE")), readFile(scene_.work() / "APPNEW.EXE"));
+        EXPECT_EQ(readFile(installed("DATA/TABLE.TXT")), numberedLines(500, "row"));
+        EXPECT_EQ(readFile(installed("SAMPLE.TXT")), "sample\r\n");
+        EXPECT_EQ(readFile(installed("BIG.DAT")), bigFile_);
+        EXPECT_FALSE(fs::exists(installed("BIG.001")));
+        EXPECT_FALSE(fs::exists(installed("DATA.ZIP")));
+        EXPECT_TRUE(fs::exists(installed("UNSETW32.EXE")));
+    }
+
     Scene scene_;
     fs::path home_;
     std::string bigFile_;
 };
 
 TEST_F(Road, AProjectGoesFromItsRecordsToDiskettesToAnInstallationAndAway) {
-    makeSources();
-
-    run("VORN32.EXE", {"language", "add", "ENG"});
-    run("VORN32.EXE", {"project", "new", "DEMO", "--target", "W32", "--description", "Demo Application", "--dir",
-                       "DEMOAPP", "--group", "Demo", "--uninstall", "--enhanced"});
-    std::vector<std::string> chain = {"-p", "DEMO", "disk", "add", "+",    "disk", "add",
-                                      "+",  "path", "add",  "+",   "path", "add",  "DOCS"};
-    for (const char* name : {"README.TXT", "NOTES.TXT", "APP.EXE", "APP.KVP", "DATA.ZIP", "BIG.001", "BIG.002"})
-        for (const std::string& word :
-             {std::string("+"), std::string("file"), std::string("add"), source(name).string()})
-            chain.push_back(word);
-    const std::vector<std::vector<std::string>> settings = {
-        {"README.TXT", "--disk", "1", "--dest", "2"},
-        {"APP.EXE", "--disk", "1", "--dest", "1"},
-        {"APP.KVP", "--disk", "1", "--dest", "1", "--patch-name", "APP.EXE"},
-        {"DATA.ZIP", "--disk", "1", "--dest", "1", "--unzipped-size", "6000"},
-        {"BIG.001", "--disk", "1", "--dest", "1"},
-        {"BIG.002", "--disk", "2", "--dest", "1", "--instruction", "Fin", "--patch-name", "BIG.DAT"},
-        {"NOTES.TXT", "--disk", "2", "--dest", "2"},
-    };
-    for (const auto& setting : settings) {
-        chain.insert(chain.end(), {"+", "file", "set"});
-        chain.insert(chain.end(), setting.begin(), setting.end());
-    }
-    chain.insert(chain.end(), {"+", "build-scripts", "+", "make", "--wait"});
-    run("VORN32.EXE", chain);
+    makeDiskettes();
 
     const std::string script = readFile(home_ / "INSTALL.ISC");
     EXPECT_NE(script.find("UNSETW32.EXE,UNSETW32,Yes,NUL,1,1,\r\nAPP.EXE,APP.EX_,Yes,NUL,1,1,\r\n"
@@ -114,15 +141,7 @@ TEST_F(Road, AProjectGoesFromItsRecordsToDiskettesToAnInstallationAndAway) {
     // The installer from diskette 1; diskette 2 is "inserted" in A: by the disk builder.
     scene_.answers("press 106\nset 105=A:\\\npress 1\n");
     run((diskette(1) / "Setup.exe").string(), {}, diskette(1));
-    EXPECT_EQ(readFile(installed("DOCS/README.TXT")), readFile(source("README.TXT")));
-    EXPECT_EQ(readFile(installed("DOCS/NOTES.TXT")), "notes\r\n");
-    EXPECT_EQ(readFile(installed("APP.EXE")), readFile(scene_.work() / "APPNEW.EXE"));
-    EXPECT_EQ(readFile(installed("DATA/TABLE.TXT")), numberedLines(500, "row"));
-    EXPECT_EQ(readFile(installed("SAMPLE.TXT")), "sample\r\n");
-    EXPECT_EQ(readFile(installed("BIG.DAT")), bigFile_);
-    EXPECT_FALSE(fs::exists(installed("BIG.001")));
-    EXPECT_FALSE(fs::exists(installed("DATA.ZIP")));
-    EXPECT_TRUE(fs::exists(installed("UNSETW32.EXE")));
+    expectInstalled();
 
     const std::string setup = "Z:" + (diskette(1) / "Setup.exe").string();
     std::string dosSetup = setup;
@@ -169,6 +188,36 @@ TEST_F(Road, AProjectGoesFromItsRecordsToDiskettesToAnInstallationAndAway) {
     EXPECT_EQ(readFile(scene_.desktopLog()),
               "connect\nexecute [DeleteGroup(Demo)]\nexecute [ExitProgMan(1)]\ndisconnect\n");
     EXPECT_FALSE(platform::Registry::open().keyExists(key));
+}
+
+// The same road with the prefix asking for diskette images: each diskette is also a FAT12
+// image that the checker finds clean and the peer lists; with the folders gone, the installer
+// installs from the images alone, reading them read-only at A:.
+TEST_F(Road, TheSameRoadWithDisketteImages) {
+    makeDiskettes({{"VORN_DISKETTE_IMAGES", "2880"}});
+    for (int number : {1, 2}) {
+        const std::string image = diskette(number).string() + ".img";
+        ASSERT_TRUE(fs::exists(image)) << image;
+        const RunResult check = scene_.run(tool("fsck.fat").string(), {"-n", image});
+        EXPECT_EQ(check.status, 0) << check.output << check.errors;
+        const RunResult listing = scene_.run(tool("mdir").string(), {"-i", image, "::"});
+        EXPECT_EQ(listing.status, 0) << listing.errors;
+        EXPECT_NE(listing.output.find("Volume in drive : is DEMO APPLIC"), std::string::npos) << listing.output;
+        for (const char* name :
+             number == 1 ? std::vector<const char*>{"Setup.exe", "INSTW32  ISC", "APP      EX_", "BIG      001"}
+                         : std::vector<const char*>{"BIG      002", "NOTES    TXT"})
+            EXPECT_NE(listing.output.find(name), std::string::npos) << name << "\n" << listing.output;
+        fs::remove_all(diskette(number));
+    }
+
+    run("PLATTER32.EXE", {"insert", "Demo Application Setup Disk #1"});
+    const fs::path driveA = scene_.prefix() / "dosdevices" / "a:";
+    scene_.answers("press 106\nset 105=A:\\\npress 1\n");
+    run((driveA / "Setup.exe").string(), {}, driveA);
+    expectInstalled();
+    ::setenv("VORN_PREFIX", scene_.prefix().c_str(), 1);
+    const std::string key = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo";
+    EXPECT_EQ(platform::Registry::open().getString(key, "UninstallString"), "C:\\DEMOAPP\\UNSETW32.EXE A:\\Setup.exe");
 }
 
 }  // namespace

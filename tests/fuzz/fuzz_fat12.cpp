@@ -33,13 +33,23 @@ const fat12::Bytes& soundImage() {
     return image;
 }
 
-const fs::path& scratch() {
-    static const fs::path folder = [] {
+// One folder per run to unpack into, removed at the end.
+struct Scratch {
+    Scratch() {
         std::string pattern = (fs::temp_directory_path() / "fuzz-fat12-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
-        return fs::path(pattern);
-    }();
-    return folder;
+        folder = pattern;
+    }
+    ~Scratch() {
+        std::error_code ec;
+        vorn::platform::removeTree(folder, ec);
+    }
+    fs::path folder;
+};
+
+const fs::path& scratch() {
+    static const Scratch run;
+    return run.folder;
 }
 
 void exercise(const fat12::Bytes& bytes) {
