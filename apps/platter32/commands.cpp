@@ -78,7 +78,8 @@ int insertCommand(const std::string& diskette) {
 int runCommandLine(int argc, char** argv) {
     CLI::App app{
         "PLATTER32, the disk builder: without arguments it puts the files of DISKBLDR.ISC beside it onto "
-        "the master diskettes."};
+        "the master diskettes.",
+        "platter32"};
     std::string first, second, label;
     unsigned kilobytes = 1440;
     auto* compress = app.add_subcommand("compress", "Write SRC to DST in the SZDD format");
@@ -88,14 +89,14 @@ int runCommandLine(int argc, char** argv) {
         command->add_option("DST", second)->required();
     }
     auto* image = app.add_subcommand("image", "Put the files and folders of FOLDER onto a FAT12 diskette image IMG");
-    image->add_option("FOLDER", first)->required();
-    image->add_option("IMG", second)->required();
+    image->add_option("FOLDER", first, "The folder whose files go onto the diskette")->required();
+    image->add_option("IMG", second, "The image file to write")->required();
     image->add_option("--size", kilobytes, "Diskette size in kilobytes (default 1440)")
         ->check(CLI::IsMember({720, 1200, 1440, 2880}));
     image->add_option("--label", label, "Volume label (default: the folder's name)");
     auto* unimage = app.add_subcommand("unimage", "Write the files and folders of the diskette image IMG into FOLDER");
-    unimage->add_option("IMG", first)->required();
-    unimage->add_option("FOLDER", second)->required();
+    unimage->add_option("IMG", first, "The diskette image to read")->required();
+    unimage->add_option("FOLDER", second, "The folder to write into (made when missing)")->required();
     auto* insert =
         app.add_subcommand("insert",
                            "Put a diskette into drive A of the prefix: an image file, or the label of a diskette under "

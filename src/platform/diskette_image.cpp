@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -56,6 +57,10 @@ bool addTree(Volume& volume, Volume::Folder into, const fs::path& folder, const 
         const auto status = fs::symlink_status(path, ec);
         Volume::Added added;
         if (fs::is_directory(status)) {
+            if (static_cast<std::size_t>(std::count(name.begin(), name.end(), '/')) >= kDeepestFolder) {
+                problem = name + ": folders nested deeper than " + std::to_string(kDeepestFolder) + " levels";
+                return false;
+            }
             const auto times = fileTimes(path);
             Volume::Folder created = 0;
             added = volume.addFolder(into, entry.name, times.value_or(FileTimes{}), created);
