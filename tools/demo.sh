@@ -5,7 +5,7 @@
 set -euo pipefail
 kit=$(cd "${1:-build/kit}" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorn-demo-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT  # inserted images are read-only
 export VORN_UI=console VORN_PREFIX="$work/prefix" VORN_DESKTOP=none
 
 step() { printf '\n== %s\n' "$*"; }

@@ -22,6 +22,9 @@ std::string lastError() { return std::strerror(errno); }
 bool readWhole(int fd, std::size_t limit, Bytes& bytes, bool& tooLong) {
     bytes.clear();
     tooLong = false;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        bytes.reserve(std::min(static_cast<std::size_t>(st.st_size), limit));
     std::uint8_t buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);

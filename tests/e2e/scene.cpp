@@ -13,6 +13,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/files.h"
+
 extern char** environ;
 
 namespace vorn::e2e {
@@ -30,7 +32,7 @@ Scene::Scene() {
 
 Scene::~Scene() {
     std::error_code ec;
-    fs::remove_all(root_, ec);
+    platform::removeTree(root_, ec);  // also the read-only folders of inserted diskette images
 }
 
 void Scene::answers(const std::string& script) {

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/files.h"
+
 namespace vorn::platform::testing {
 
 Scratch::Scratch() {
@@ -24,7 +26,7 @@ Scratch::~Scratch() {
             ::unsetenv(it->first.c_str());
     }
     std::error_code ec;
-    fs::remove_all(root_, ec);  // removes links, never what they point to
+    removeTree(root_, ec);  // removes links, never what they point to; read-only folders too
 }
 
 void Scratch::remember(const std::string& name) {
