@@ -191,8 +191,9 @@ TEST_F(Road, AProjectGoesFromItsRecordsToDiskettesToAnInstallationAndAway) {
 }
 
 // The same road with the prefix asking for diskette images: each diskette is also a FAT12
-// image that the checker finds clean and the peer lists; with the folders gone, the installer
-// installs from the images alone, reading them read-only at A:.
+// image that the checker finds clean and the peer lists. With the folders gone, the installer
+// installs from images alone, reading them read-only at A:; diskette 1 is an image the peer
+// made of the same files, as an old diskette set made elsewhere would be.
 TEST_F(Road, TheSameRoadWithDisketteImages) {
     makeDiskettes({{"VORN_DISKETTE_IMAGES", "2880"}});
     for (int number : {1, 2}) {
@@ -207,8 +208,17 @@ TEST_F(Road, TheSameRoadWithDisketteImages) {
              number == 1 ? std::vector<const char*>{"Setup.exe", "INSTW32  ISC", "APP      EX_", "BIG      001"}
                          : std::vector<const char*>{"BIG      002", "NOTES    TXT"})
             EXPECT_NE(listing.output.find(name), std::string::npos) << name << "\n" << listing.output;
-        fs::remove_all(diskette(number));
     }
+    const std::string peerImage = diskette(1).string() + ".img";
+    fs::remove(peerImage);
+    ASSERT_EQ(scene_.run(tool("mformat").string(), {"-C", "-f", "2880", "-v", "DISK1", "-i", peerImage, "::"}).status,
+              0);
+    std::vector<std::string> copy = {"-m", "-i", peerImage};
+    for (const auto& entry : fs::directory_iterator(diskette(1))) copy.push_back(entry.path().string());
+    copy.push_back("::");
+    ASSERT_EQ(scene_.run(tool("mcopy").string(), copy).status, 0);
+    fs::remove_all(diskette(1));
+    fs::remove_all(diskette(2));
 
     run("PLATTER32.EXE", {"insert", "Demo Application Setup Disk #1"});
     const fs::path driveA = scene_.prefix() / "dosdevices" / "a:";
