@@ -356,7 +356,9 @@ TEST_F(Platter32, ImageAndUnimageCommands) {
         result = scene_.run(exe.string(), f.args);
         EXPECT_EQ(result.status, f.status) << f.name << "\n" << result.errors;
         EXPECT_NE(result.errors.find(f.message), std::string::npos) << f.name << "\n" << result.errors;
-        if (f.status == 0) EXPECT_NE(result.output.find("Usage"), std::string::npos) << f.name;
+        if (f.status == 0) {
+            EXPECT_NE(result.output.find("Usage"), std::string::npos) << f.name;
+        }
     }
     EXPECT_FALSE(fs::exists(scene_.work() / "big.img"));
     EXPECT_FALSE(fs::exists(scene_.work() / "out1"));

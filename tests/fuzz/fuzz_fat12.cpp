@@ -1,3 +1,4 @@
+// fuzz-links: vorn_platform
 // Any bytes as a diskette image: read as they are, and as patches laid over a sound image
 // (boot sector, FATs, root folder and the first clusters), then listed, unpacked into a
 // scratch folder, opened again and given one more file. Refusals are fine; crashes, reads or
