@@ -11,6 +11,7 @@
 #include "kvtools/io.h"
 #include "kvtools/names.h"
 #include "kvtools/text.h"
+#include "platform/dospath.h"
 #include "platform/files.h"
 
 namespace vorn::kvtools::zip {
@@ -62,21 +63,6 @@ bool glob(std::string_view name, std::string_view mask) {
         name.remove_prefix(1);
     }
     return name.empty();
-}
-
-// A stored name that would land outside the folder it is extracted into: absolute, with a
-// drive, or with a ".." component.
-bool escapesTarget(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.front() == '\\') return true;
-    if (name.find(':') != std::string_view::npos) return true;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find_first_of("/\\", start);
-        if (end == std::string_view::npos) end = name.size();
-        if (name.substr(start, end - start) == "..") return true;
-        start = end + 1;
-    }
-    return false;
 }
 
 std::string withForwardSlashes(std::string_view name) {
@@ -258,9 +244,9 @@ std::vector<SourceFile> filesByName(const fs::path& baseDir, const std::vector<s
     std::vector<SourceFile> sources;
     for (const std::string& name : names) {
         const fs::path given(name);
-        sources.push_back({given.is_absolute() ? given.filename().generic_string()
-                                               : given.lexically_normal().generic_string(),
-                           baseDir / given});
+        sources.push_back(
+            {given.is_absolute() ? given.filename().generic_string() : given.lexically_normal().generic_string(),
+             baseDir / given});
     }
     return sources;
 }
@@ -466,7 +452,7 @@ bool Kit::extractMarked(std::string_view archive, const std::vector<Entry>& entr
         zip_int64_t index = zip_name_locate(za.get(), entry.name.c_str(), ZIP_FL_ENC_GUESS);
         if (index < 0) continue;
         const fs::path relative = withForwardSlashes(entry.name);
-        if (escapesTarget(entry.name) || passesThroughLink(root, relative)) {
+        if (entry.name.empty() || platform::dos::leavesFolder(entry.name) || passesThroughLink(root, relative)) {
             feedback_.status(1, formatText("Skipped, outside the target directory: %s", entry.name.c_str()));
             ++failed;
             continue;

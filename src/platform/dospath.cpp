@@ -430,6 +430,18 @@ std::string toDos(const fs::path& hostPath) {
     return dos;
 }
 
+bool leavesFolder(std::string_view name) {
+    if (name.empty()) return false;
+    if (name.front() == '/' || name.front() == '\\' || name.find(':') != std::string_view::npos) return true;
+    for (std::size_t start = 0; start <= name.size();) {
+        std::size_t end = name.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = name.size();
+        if (name.substr(start, end - start) == "..") return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 std::string windowsDirectory() { return "C:\\WINDOWS"; }
 std::string systemDirectory() { return "C:\\WINDOWS\\SYSTEM32"; }
 

@@ -40,6 +40,11 @@ std::string toDos(const fs::path& hostPath);
 // else after a drive "X:", else at 0.
 std::size_t fileNameStart(std::string_view path);
 
+// Whether a stored name (a ZIP entry, a decoded file name) would land outside the folder it is
+// written into: absolute, with a drive or a colon, or with a ".." component; '\' and '/' both
+// separate. An empty name stays inside.
+bool leavesFolder(std::string_view name);
+
 std::string windowsDirectory();  // "C:\WINDOWS"
 std::string systemDirectory();   // "C:\WINDOWS\SYSTEM32"
 

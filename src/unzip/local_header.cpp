@@ -61,19 +61,6 @@ EntryName splitEntryName(std::string_view name) {
     return e;
 }
 
-bool escapesTarget(std::string_view name) {
-    if (name.empty()) return false;
-    if (name.front() == '\\' || (name.size() >= 2 && name[1] == ':')) return true;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find('\\', start);
-        if (end == std::string_view::npos) end = name.size();
-        if (name.substr(start, end - start) == "..") return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 fs::path hostDirectory(const fs::path& target, std::string_view dosDirectory) {
     fs::path path = target;
     std::size_t start = 0;

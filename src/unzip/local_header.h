@@ -50,10 +50,6 @@ struct EntryName {
 };
 EntryName splitEntryName(std::string_view name);
 
-// Whether writing the entry could leave the target directory: an absolute name, a drive, or
-// a ".." component.
-bool escapesTarget(std::string_view name);
-
 // The host path of an entry's directory part (or of a directory entry) below `target`.
 fs::path hostDirectory(const fs::path& target, std::string_view dosDirectory);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/dospath.h"
 #include "platform/files.h"
 
 namespace vorn::unzip {
@@ -198,7 +199,7 @@ void ExtractEntry::entry(ArchiveInput& in, const LocalHeader& h) {
         }
         return skipData(in, h);
     }
-    if (escapesTarget(h.name)) {
+    if (platform::dos::leavesFolder(h.name)) {
         view_.addLine(format("Skipped, outside the target directory: %s", h.name.c_str()));
         return skipData(in, h);
     }

@@ -89,7 +89,7 @@ int unzipToDirectory(std::string_view archivePath, std::string_view destination,
             continue;
         }
         const std::string dosPath = target + "\\" + h.name;
-        if (escapesTarget(h.name)) {
+        if (platform::dos::leavesFolder(h.name)) {
             statusText = withPath("Skipped, outside the target directory: %s", h.name);
             if (!skipData()) break;
             continue;

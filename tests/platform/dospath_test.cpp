@@ -87,6 +87,15 @@ TEST_F(DosPathTest, ResolvesDosAndHostPaths) {
     for (const auto& [path, expected] : cases) EXPECT_EQ(resolve(path, base), expected) << path;
 }
 
+TEST(DosPath, StoredNamesThatLeaveTheirFolder) {
+    const std::pair<const char*, bool> cases[] = {
+        {"", false},        {"a.txt", false},      {"sub/a.txt", false},   {"sub\\a.txt", false},
+        {"..a/b..", false}, {"/etc/passwd", true}, {"\\WINDOWS\\x", true}, {"C:x.txt", true},
+        {"sub/x:y", true},  {"..", true},          {"a/../../b", true},    {"a\\..\\b", true},
+    };
+    for (const auto& [name, leaves] : cases) EXPECT_EQ(leavesFolder(name), leaves) << name;
+}
+
 TEST_F(DosPathTest, ShortNamesFollowByteOrder) {
     const fs::path dir = c("names");
     for (const char* name : {".profile", "LONGFI~1.TXT", "README.TXT", "a b.c", "abc.defg", "longfilename.txt",
