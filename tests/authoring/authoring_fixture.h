@@ -3,13 +3,15 @@
 #pragma once
 
 #include "authoring/workspace.h"
+#include "support/environment.h"
+#include "support/files.h"
+#include "support/temporary_folder.h"
 #include "ui/scripted_ui.h"
 #include "ui/ui.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -21,10 +23,6 @@ class AuthoringTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_ = fs::current_path();
-        home_ = fs::temp_directory_path() / ("vorn-authoring-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(home_);
-        fs::create_directories(home_);
         answers("");
         workspace_ = std::make_unique<Workspace>(home_);
     }
@@ -32,7 +30,6 @@ protected:
         workspace_.reset();
         ui::setUi(nullptr);
         fs::current_path(previous_);
-        fs::remove_all(home_);
     }
 
     // Answers for the next dialogs and messages, in the answer-script grammar. A new script
@@ -41,22 +38,22 @@ protected:
     void answers(const std::string& script) {
         fs::remove(home_ / "answers.txt.pos");
         fs::remove(home_ / "transcript.jsonl");
-        std::ofstream(home_ / "answers.txt") << script;
-        ::setenv("VORN_TRANSCRIPT", (home_ / "transcript.jsonl").c_str(), 1);
+        test_support::writeFile(home_ / "answers.txt", script);
+        environment_.set("VORN_TRANSCRIPT", (home_ / "transcript.jsonl").string());
         ui::setUi(std::make_unique<ui::ScriptedUi>(home_ / "answers.txt"));
     }
     // The transcript written so far.
-    std::string transcript() const {
-        std::ifstream in(home_ / "transcript.jsonl");
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    std::string transcript() const { return test_support::readFile(home_ / "transcript.jsonl"); }
 
     Workspace& workspace() { return *workspace_; }
     const fs::path& home() const { return home_; }
 
+    test_support::ScopedEnvironment environment_;
+
 private:
     fs::path previous_;
-    fs::path home_;
+    test_support::TemporaryFolder folder_{"vorn-authoring"};
+    const fs::path home_ = folder_.path();
     std::unique_ptr<Workspace> workspace_;
 };
 

@@ -70,19 +70,14 @@ protected:
     // name the home as "K:\" and their lines stay within the readers' limits.
     void SetUp() override {
         AuthoringTest::SetUp();
-        if (const char* prefix = std::getenv("VORN_PREFIX")) previousPrefix_ = prefix;
         const fs::path prefix = home() / "prefix";
         fs::create_directories(prefix / "dosdevices");
         fs::create_directory_symlink(home(), prefix / "dosdevices" / "k:");
-        ::setenv("VORN_PREFIX", prefix.c_str(), 1);
+        environment_.set("VORN_PREFIX", prefix.string());
         restart();
     }
     void TearDown() override {
         restarted_.reset();
-        if (previousPrefix_)
-            ::setenv("VORN_PREFIX", previousPrefix_->c_str(), 1);
-        else
-            ::unsetenv("VORN_PREFIX");
         AuthoringTest::TearDown();
     }
 
@@ -170,14 +165,10 @@ protected:
     }
 
     // A file of the home directory as text ("" when missing).
-    std::string homeText(const std::string& name) const {
-        std::ifstream in(home() / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    std::string homeText(const std::string& name) const { return test_support::readFile(home() / name); }
 
 private:
     std::unique_ptr<Workspace> restarted_;
-    std::optional<std::string> previousPrefix_;
 };
 
 }  // namespace vorn::authoring::testing

@@ -251,23 +251,20 @@ TEST_F(ReconfigureTest, DeleteFormDisablesEveryFieldAndRemovesTheProjectsFiles) 
 }
 
 TEST(ProjectFileCopy, ReportsTheCopysResultCodes) {
-    fs::path dir = fs::temp_directory_path() / ("vorn-copy-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const test_support::TemporaryFolder folder("vorn-copy");
+    const fs::path dir = folder.path();
     std::string bytes(100000, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
-    std::ofstream(dir / "from", std::ios::binary) << bytes;
-    std::ofstream(dir / "stale") << "old";
+    test_support::writeFile(dir / "from", bytes);
+    test_support::writeFile(dir / "stale", "old");
     fs::create_symlink(dir / "stale", dir / "to");
 
     EXPECT_EQ(copyProjectFile(dir / "from", dir / "to"), 0);
-    std::ifstream in(dir / "to", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+    EXPECT_EQ(test_support::readFile(dir / "to"), bytes);
     EXPECT_FALSE(fs::is_symlink(dir / "to"));
-    std::ifstream stale(dir / "stale");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stale), {}), "old");  // the link's target untouched
+    EXPECT_EQ(test_support::readFile(dir / "stale"), "old");  // the link's target untouched
     EXPECT_EQ(copyProjectFile(dir / "missing", dir / "to2"), 1);
     EXPECT_EQ(copyProjectFile(dir / "from", dir / "no" / "such" / "dir"), 2);
-    fs::remove_all(dir);
 }
 
 }  // namespace

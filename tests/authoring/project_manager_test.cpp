@@ -15,10 +15,7 @@ namespace {
 
 namespace prj = store::prj;
 
-std::string fileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::readFile;
 
 class ProjectManagerTest : public AuthoringTest {
 protected:
@@ -97,7 +94,7 @@ TEST_F(ProjectManagerTest, CopyMakesExactFilesAndAnEqualRecord) {
     EXPECT_TRUE(said("ALPHA2", "Has Been Created And Is Now The Current Project"));
     EXPECT_EQ(workspace().project().name, "ALPHA2");
     for (const char* ext : {".SRC", ".DSK", ".TGT"})
-        EXPECT_EQ(fileBytes(home() / (std::string("ALPHA2") + ext)), fileBytes(home() / (std::string("ALPHA") + ext)));
+        EXPECT_EQ(readFile(home() / (std::string("ALPHA2") + ext)), readFile(home() / (std::string("ALPHA") + ext)));
 
     store::FileUse use(workspace().projects());
     store::KeyedFile& projects = workspace().projects();
@@ -116,12 +113,12 @@ TEST_F(ProjectManagerTest, CopyMakesExactFilesAndAnEqualRecord) {
 TEST_F(ProjectManagerTest, CopyToAnExistingNameIsRefusedAndLeavesBothProjectsFiles) {
     fillFiles("ALPHA");
     fillFiles("GAMMA");
-    std::string gammaSrc = fileBytes(home() / "GAMMA.SRC");
+    std::string gammaSrc = readFile(home() / "GAMMA.SRC");
     ProjectManager manager(workspace());
     answers("set Name For New Project=gamma\npress OK\npress ok\nOk\npress cancel\n");
     manager.copy();
     EXPECT_NE(transcript().find("duplicate entry for the key:prj:uniqprj"), std::string::npos);
-    EXPECT_EQ(fileBytes(home() / "GAMMA.SRC"), gammaSrc);
+    EXPECT_EQ(readFile(home() / "GAMMA.SRC"), gammaSrc);
     EXPECT_EQ(projectCount(), 3);
     EXPECT_FALSE(workspace().project().selected());  // a cancelled copy leaves none
 }

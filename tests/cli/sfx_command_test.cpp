@@ -4,20 +4,22 @@
 #include <gtest/gtest.h>
 
 #include "fake_ui.h"
-#include "unzip_test_support.h"
+#include "support/environment.h"
+#include "support/files.h"
+#include "support/temporary_folder.h"
 
 namespace vorn::cli {
 namespace {
 
 using unzip::StubFamily;
 using unzip::test::FakeUi;
-using unzip::test::TempDir;
 
 TEST(SfxCommand, ExitStatus) {
-    TempDir dir;
-    setenv("VORN_PREFIX", (dir.path() / "prefix").c_str(), 1);
+    const test_support::TemporaryFolder dir;
+    test_support::ScopedEnvironment environment;
+    environment.set("VORN_PREFIX", (dir.path() / "prefix").string());
     const auto archive = dir.path() / "PACK.ZIP";
-    unzip::test::writeFile(archive, std::vector<std::uint8_t>(1000, 'z'));
+    test_support::writeFile(archive, std::vector<std::uint8_t>(1000, 'z'));
     FakeUi& ui = FakeUi::install();
     // The command looks for stubs beside the running program, where this test has none.
     const std::vector<std::string> args = {archive.string(), "-o", (dir.path() / "PACK.EXE").string(), "--platform",

@@ -3,12 +3,14 @@
 #include "designer/project_json.h"
 #include "sample_project.h"
 
+#include "support/files.h"
+#include "support/temporary_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #ifdef CORVIN_PROGRAM
 
@@ -19,28 +21,16 @@ namespace fs = std::filesystem;
 
 class CommandLine : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvin-cli-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     int corvin(const std::string& args, const std::string& answers = "") {
-        std::ofstream(dir / "answers") << answers;
+        test_support::writeFile(dir / "answers", answers);
         const std::string line = "cd '" + dir.string() +
                                  "' && VORN_UI=script VORN_ANSWERS=answers " CORVIN_PROGRAM " " + args + " >out 2>err";
         return WEXITSTATUS(std::system(line.c_str()));
     }
-    std::string read(const std::string& name) {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string read(const std::string& name) { return test_support::readFile(dir / name); }
 
-    fs::path dir;
+    test_support::TemporaryFolder folder{"corvin-cli"};
+    const fs::path dir = folder.path();
 };
 
 TEST_F(CommandLine, NewDumpLoadRoundTrip) {
@@ -55,16 +45,16 @@ TEST_F(CommandLine, NewDumpLoadRoundTrip) {
     std::string error;
     ASSERT_TRUE(writeDesignerFile(dir / "rich.Corvin", saveProject(*sample::richProject()), error));
     ASSERT_EQ(corvin("dump rich.Corvin"), 0) << read("err");
-    std::ofstream(dir / "rich.json") << read("out");
+    test_support::writeFile(dir / "rich.json", read("out"));
     ASSERT_EQ(corvin("load rich.json -o back.Corvin"), 0) << read("err");
     EXPECT_EQ(read("back.Corvin"), read("rich.Corvin"));
 }
 
 TEST_F(CommandLine, RefusesDamagedFilesWithAMessage) {
-    std::ofstream(dir / "bad.Corvin") << "not a project";
+    test_support::writeFile(dir / "bad.Corvin", "not a project");
     EXPECT_EQ(corvin("dump bad.Corvin"), 1);
     EXPECT_NE(read("err").find("Unexpected file format."), std::string::npos) << read("err");
-    std::ofstream(dir / "bad.json") << "{\"setting\": 5}";
+    test_support::writeFile(dir / "bad.json", "{\"setting\": 5}");
     EXPECT_EQ(corvin("load bad.json -o x.Corvin"), 1);
     EXPECT_FALSE(fs::exists(dir / "x.Corvin"));
 }

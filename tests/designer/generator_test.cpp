@@ -2,22 +2,19 @@
 #include "designer/java_generator.h"
 #include "sample_project.h"
 
+#include "support/files.h"
+#include "support/temporary_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 namespace vorn::designer {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_support::readFile;
 
 struct LineCase {
     const char* line;
@@ -123,13 +120,9 @@ TEST(JavaGenerator, MatchesExpectedFiles) {
 class GeneratedFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvin-gen-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
         fs::create_directories(dir / "pics");
         for (const char* pic : {"logo.gif", "a.gif", "c.gif"}) std::ofstream(dir / "pics" / pic) << pic;
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::unique_ptr<CProject> project(int kind, const std::string& codePath) {
         auto p = sample::richProject(kind);
@@ -143,7 +136,8 @@ protected:
         return p;
     }
 
-    fs::path dir;
+    test_support::TemporaryFolder folder{"corvin-gen"};
+    const fs::path dir = folder.path();
 };
 
 TEST_F(GeneratedFiles, WritesCrLfFilesFoldersAndCopies) {

@@ -3,12 +3,15 @@
 #include "designer/generation.h"
 #include "sample_project.h"
 
+#include "support/files.h"
+#include "support/programs.h"
+#include "support/temporary_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #ifdef CORVIN_CV_CLASSES
 
@@ -17,32 +20,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool haveVirtualDisplay() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
 class JdkRoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("corvin-road-" + std::to_string(::getpid()));
-        fs::remove_all(root);
         fs::create_directories(root / "kit" / "Java" / "Bin");
         fs::copy(CORVIN_CV_CLASSES, root / "kit" / "Java" / "classes", fs::copy_options::recursive);
         for (const char* tool : {"Javac", "Java", "appletviewer"})
             fs::copy_file(CORVIN_JDK_WRAPPER, root / "kit" / "Java" / "Bin" / tool);
     }
-    void TearDown() override { fs::remove_all(root); }
 
     int run(const fs::path& cwd, const std::string& command) {
         const std::string line = "cd '" + cwd.string() + "' && " + command + " >'" + (root / "log").string() + "' 2>&1";
         return std::system(line.c_str());
     }
-    std::string log() {
-        std::ifstream in(root / "log");
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string log() { return test_support::readFile(root / "log"); }
 
-    fs::path root;
+    test_support::TemporaryFolder folder{"corvin-road"};
+    const fs::path root = folder.path();
 };
 
 TEST_F(JdkRoad, GeneratedProgramsCompileAndShowTheirForm) {
@@ -56,7 +50,7 @@ TEST_F(JdkRoad, GeneratedProgramsCompileAndShowTheirForm) {
         // The Compile command names DemoApp.java; the generator wrote DemoApp.Java.
         ASSERT_EQ(run(out, "'" + (bin / "Javac").string() + "' '" + out.string() + "\\DemoApp.java'"), 0) << log();
         EXPECT_TRUE(fs::exists(out / "DemoApp.class"));
-        ASSERT_TRUE(haveVirtualDisplay()) << "xvfb is missing; tools/install-deps.sh installs it";
+        ASSERT_TRUE(test_support::programOnPath("xvfb-run")) << "xvfb is missing; tools/install-deps.sh installs it";
         const fs::path shot = out / "form.png";
         const std::string show = kind ? "'" + (bin / "appletviewer").string() + "' DemoApp.html"
                                       : "'" + (bin / "Java").string() + "' DemoApp";

@@ -2,6 +2,8 @@
 #include "designer/settings_dialogs.h"
 #include "platform/dospath.h"
 
+#include "support/temporary_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -35,23 +37,19 @@ public:
 class SettingsDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvin-settings-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         start.path = platform::dos::toDos(dir);
         auto fake = std::make_unique<FakeUi>();
         ui = fake.get();
         ui::setUi(std::move(fake));
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::vector<CSystemSetting> storedList() {
         auto bytes = readDesignerFile(dir / kSettingsFileName);
         return loadSettingsList(bytes.value).value;
     }
 
-    fs::path dir;
+    test_support::TemporaryFolder folder{"corvin-settings"};
+    const fs::path dir = folder.path();
     StartDirectory start;
     FakeUi* ui = nullptr;
 };

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-
 #include "platform/diskette_drive.h"
 #include "platform/diskette_image.h"
+#include "support/environment.h"
+#include "support/files.h"
+#include "support/temporary_folder.h"
 
 namespace vorn::diskbuilder {
 namespace {
@@ -17,23 +17,12 @@ namespace fat12 = platform::fat12;
 class DisketteImagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vorn-images-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        if (const char* prefix = std::getenv("VORN_PREFIX")) oldPrefix_ = prefix;
-        ::setenv("VORN_PREFIX", (root_ / "prefix").c_str(), 1);
-        ::unsetenv("VORN_DISKETTE_IMAGES");
-    }
-    void TearDown() override {
-        ::setenv("VORN_PREFIX", oldPrefix_.c_str(), 1);
-        ::unsetenv("VORN_DISKETTE_IMAGES");
-        std::error_code ec;
-        fs::remove_all(root_, ec);
+        environment_.set("VORN_PREFIX", (root_ / "prefix").string());
+        environment_.unset("VORN_DISKETTE_IMAGES");
     }
     fs::path write(const std::string& name, const std::string& text) const {
         const fs::path path = root_ / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
+        test_support::writeFile(path, text);
         return path;
     }
     std::vector<std::string> namesOn(const std::string& label) const {
@@ -49,8 +38,9 @@ protected:
         return names;
     }
 
-    fs::path root_;
-    std::string oldPrefix_;
+    test_support::TemporaryFolder folder_{"vorn-images"};
+    const fs::path root_ = folder_.path();
+    test_support::ScopedEnvironment environment_;
 };
 
 TEST_F(DisketteImagesTest, TheSizeComesFromTheEnvironmentElseTheSettingsFile) {
@@ -72,9 +62,9 @@ TEST_F(DisketteImagesTest, TheSizeComesFromTheEnvironmentElseTheSettingsFile) {
                                            {"1000", nullptr, 0, true},
                                            {nullptr, "DisketteImages=big", 0, true}}) {
         if (c.variable)
-            ::setenv("VORN_DISKETTE_IMAGES", c.variable, 1);
+            environment_.set("VORN_DISKETTE_IMAGES", c.variable);
         else
-            ::unsetenv("VORN_DISKETTE_IMAGES");
+            environment_.unset("VORN_DISKETTE_IMAGES");
         std::error_code ec;
         fs::remove(root_ / "prefix/vorn.ini", ec);
         if (c.line) write("prefix/vorn.ini", c.line);

@@ -10,12 +10,13 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/lz.h"
+#include "support/files.h"
+#include "support/temporary_folder.h"
 
 extern char** environ;
 
@@ -23,6 +24,8 @@ namespace vorn::diskbuilder {
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using test_support::readBytes;
+using test_support::writeFile;
 namespace lz = platform::lz;
 
 Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
@@ -69,29 +72,16 @@ std::vector<Item> items(const Bytes& file) {
 
 class SzddFiles : public ::testing::Test {
 protected:
-    SzddFiles() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorn-szdd-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
-    }
-    ~SzddFiles() override { std::filesystem::remove_all(dir_); }
     std::filesystem::path path(const std::string& name) const { return dir_ / name; }
-    void write(const std::filesystem::path& p, const Bytes& data) const {
-        std::ofstream(p, std::ios::binary)
-            .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    }
-    Bytes read(const std::filesystem::path& p) const {
-        std::ifstream in(p, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), {});
-    }
     // Expands through our decoder.
     lz::ExpandResult expand(const Bytes& file, Bytes& out) const {
-        write(path("in.szdd"), file);
+        writeFile(path("in.szdd"), file);
         std::FILE* in = std::fopen(path("in.szdd").c_str(), "rb");
         std::FILE* o = std::fopen(path("out.bin").c_str(), "wb");
         auto result = lz::expandSzdd(in, o);
         std::fclose(in);
         std::fclose(o);
-        out = read(path("out.bin"));
+        out = readBytes(path("out.bin"));
         return result;
     }
     // Runs a filter program with stdin and stdout redirected to files, without a shell.
@@ -112,7 +102,8 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    std::filesystem::path dir_;
+    test_support::TemporaryFolder folder_{"vorn-szdd"};
+    const std::filesystem::path dir_ = folder_.path();
 };
 
 TEST(SzddCoder, GoldenVectors) {
@@ -237,9 +228,9 @@ TEST_F(SzddFiles, MsexpandExpandsOurOutput) {
     for (const auto& c : kRoundTrips) {
         if (c.size > kPeerSizeLimit) continue;
         Bytes input = sample(c.kind, c.size);
-        write(path("ours.sz"), compressBytes(input));
+        writeFile(path("ours.sz"), compressBytes(input));
         ASSERT_EQ(filter("msexpand", path("ours.sz"), path("theirs.out")), 0);
-        EXPECT_EQ(read(path("theirs.out")), input) << c.kind << " " << c.size;
+        EXPECT_EQ(readBytes(path("theirs.out")), input) << c.kind << " " << c.size;
     }
 }
 
@@ -248,11 +239,11 @@ TEST_F(SzddFiles, WeExpandMscompressOutput) {
         // The packaged mscompress writes broken streams for files under 16 bytes.
         if (c.size < 16 || c.size > kPeerSizeLimit) continue;
         Bytes input = sample(c.kind, c.size);
-        write(path("plain"), input);
+        writeFile(path("plain"), input);
         // mscompress writes FILE_ beside its argument.
         ASSERT_EQ(filter("mscompress", "/dev/null", path("log"), path("plain").c_str()), 0);
         Bytes output;
-        auto result = expand(read(path("plain_")), output);
+        auto result = expand(readBytes(path("plain_")), output);
         std::filesystem::remove(path("plain_"));
         EXPECT_TRUE(result.complete) << c.kind << " " << c.size << ": " << result.problem;
         EXPECT_EQ(output, input) << c.kind << " " << c.size;
@@ -291,9 +282,9 @@ TEST_F(SzddFiles, DamagedStreamsStayBoundedAndReportIncomplete) {
 
 TEST_F(SzddFiles, CompressFileResultsAndTheHeaderLength) {
     Bytes input = sample("text", 20000);
-    write(path("src.txt"), input);
+    writeFile(path("src.txt"), input);
     EXPECT_EQ(compressFile(path("src.txt"), path("dst.tx_")), kCompressDone);
-    Bytes packed = read(path("dst.tx_"));
+    Bytes packed = readBytes(path("dst.tx_"));
     EXPECT_EQ(packed, compressBytes(input));
     EXPECT_TRUE(isCompressed(path("dst.tx_")));
     EXPECT_FALSE(isCompressed(path("src.txt")));
@@ -313,8 +304,8 @@ TEST_F(SzddFiles, CompressFileResultsAndTheHeaderLength) {
 
 TEST_F(SzddFiles, ExpandingCopyExpandsOrCopiesAndCarriesTheTimes) {
     Bytes input = sample("binary", 30000);
-    write(path("plain.bin"), input);
-    write(path("packed.bi_"), compressBytes(input));
+    writeFile(path("plain.bin"), input);
+    writeFile(path("packed.bi_"), compressBytes(input));
     auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400);
     std::filesystem::last_write_time(path("packed.bi_"), old);
     for (const char* source : {"plain.bin", "packed.bi_"}) {
@@ -322,7 +313,7 @@ TEST_F(SzddFiles, ExpandingCopyExpandsOrCopiesAndCarriesTheTimes) {
         EXPECT_EQ(lz::expandingCopy(path(source), path("out.bin"), &report), 4) << source;
         EXPECT_TRUE(report.complete) << source;
         EXPECT_EQ(report.expanded, std::string(source) == "packed.bi_");
-        EXPECT_EQ(read(path("out.bin")), input) << source;
+        EXPECT_EQ(readBytes(path("out.bin")), input) << source;
     }
     EXPECT_EQ(std::filesystem::last_write_time(path("out.bin")), old);
 
@@ -332,7 +323,7 @@ TEST_F(SzddFiles, ExpandingCopyExpandsOrCopiesAndCarriesTheTimes) {
 
     Bytes cut = compressBytes(input);
     cut.resize(cut.size() / 2);
-    write(path("cut.bi_"), cut);
+    writeFile(path("cut.bi_"), cut);
     lz::CopyReport report;
     EXPECT_EQ(lz::expandingCopy(path("cut.bi_"), path("out.bin"), &report), 4);
     EXPECT_FALSE(report.complete);

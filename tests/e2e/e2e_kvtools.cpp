@@ -5,9 +5,12 @@
 
 #include <iterator>
 
-#include "scene.h"
+#include "support/scene.h"
 
 namespace vorn::e2e {
+
+using namespace test_support;
+
 namespace {
 
 using ::testing::HasSubstr;

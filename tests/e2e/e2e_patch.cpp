@@ -3,9 +3,12 @@
 
 #include <iterator>
 
-#include "scene.h"
+#include "support/scene.h"
 
 namespace vorn::e2e {
+
+using namespace test_support;
+
 namespace {
 
 class PatchPrograms : public testing::Test {

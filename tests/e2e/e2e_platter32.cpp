@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "scene.h"
+#include "support/scene.h"
 
 using namespace std::string_literals;
 
 namespace vorn::e2e {
+
+using namespace test_support;
+
 namespace {
 
 // A DOS form of a host path through drive Z: (the prefix maps it to /).

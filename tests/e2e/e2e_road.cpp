@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "platform/registry.h"
-#include "scene.h"
+#include "support/scene.h"
 
 namespace vorn::e2e {
+
+using namespace test_support;
+
 namespace {
 
 // A program of the system's FAT tools (dosfstools, mtools).

@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "scene.h"
+#include "support/scene.h"
 
 namespace vorn::e2e {
+
+using namespace test_support;
+
 namespace {
 
 const char* const kStubs[] = {"UNPKW32.BIN", "UNPKW32I.BIN", "UNPK2.BIN", "UNPK2I.BIN"};

@@ -13,6 +13,7 @@
 #include "platform/diskette_image.h"
 #include "platform/fat12.h"
 #include "platform/files.h"
+#include "support/temporary_folder.h"
 
 namespace {
 
@@ -35,22 +36,9 @@ const fat12::Bytes& soundImage() {
 }
 
 // One folder per run to unpack into, removed at the end.
-struct Scratch {
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "fuzz-fat12-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        folder = pattern;
-    }
-    ~Scratch() {
-        std::error_code ec;
-        vorn::platform::removeTree(folder, ec);
-    }
-    fs::path folder;
-};
-
 const fs::path& scratch() {
-    static const Scratch run;
-    return run.folder;
+    static const vorn::test_support::TemporaryFolder folder("fuzz-fat12");
+    return folder.path();
 }
 
 void exercise(const fat12::Bytes& bytes) {

@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::ofstream("input.txt", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    vorn::test_support::writeFile("input.txt", std::span(data, size));
     QuietFeedback feedback;
     const bool useSectionNames = size > 0 && (data[0] & 1);
     vorn::kvtools::mime::mimeDecode("input.txt", "typed.out", useSectionNames, feedback);

@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::ofstream("input.uue", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    vorn::test_support::writeFile("input.uue", std::span(data, size));
     QuietFeedback feedback;
     const bool xx = size > 0 && (data[0] & 1);
     vorn::kvtools::uu::uudecode({"input.uue", "", false, xx, 15}, feedback);

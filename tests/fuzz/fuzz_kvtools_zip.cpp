@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::ofstream("input.zip", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    vorn::test_support::writeFile("input.zip", std::span(data, size));
     QuietFeedback feedback;
     vorn::kvtools::zip::Kit kit(feedback);
     if (auto directory = kit.readDirectory("input.zip")) {

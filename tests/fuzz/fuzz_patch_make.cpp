@@ -4,35 +4,23 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-
-#include <unistd.h>
 
 #include "patch/apply.h"
 #include "patch/make.h"
+#include "support/files.h"
+#include "support/temporary_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+using vorn::test_support::readFile;
+using vorn::test_support::writeFile;
+
 const fs::path& scratch() {
-    static const fs::path dir = [] {
-        std::string pattern = (fs::temp_directory_path() / "fuzz-make-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        return fs::path(pattern);
-    }();
-    return dir;
-}
-
-void spill(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    static const vorn::test_support::TemporaryFolder folder("fuzz-make");
+    return folder.path();
 }
 
 }  // namespace
@@ -42,13 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::size_t cut = rest.empty() ? 0 : data[0] * rest.size() / 255;
-    spill(scratch() / "old", rest.substr(0, cut));
+    writeFile(scratch() / "old", rest.substr(0, cut));
     const std::string latest = rest.substr(cut);
-    spill(scratch() / "new", latest);
+    writeFile(scratch() / "new", latest);
 
     using namespace vorn::patch;
     if (makePatch(scratch() / "old", scratch() / "new", scratch() / "p.kvp") != MakeResult::Created) std::abort();
     if (applyPatch(scratch() / "old", scratch() / "out", scratch() / "p.kvp") != PatchResult::Updated) std::abort();
-    if (slurp(scratch() / "out") != latest) std::abort();
+    if (readFile(scratch() / "out") != latest) std::abort();
     return 0;
 }

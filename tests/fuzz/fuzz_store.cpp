@@ -4,22 +4,20 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <span>
 #include <string>
 
 #include "store/keyed_file.h"
 #include "store/project_layouts.h"
+#include "support/files.h"
+#include "support/temporary_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::filesystem::path file = [] {
-        std::string folder = (std::filesystem::temp_directory_path() / "fuzz-store-XXXXXX").string();
-        if (!mkdtemp(folder.data())) std::abort();
-        return std::filesystem::path(folder) / "PROJECT.SRC";
-    }();
+    static const vorn::test_support::TemporaryFolder folder("fuzz-store");
+    static const std::filesystem::path file = folder / "PROJECT.SRC";
     std::error_code ec;
     std::filesystem::remove(std::filesystem::path(file.string() + "-journal"), ec);
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    vorn::test_support::writeFile(file, std::span(data, size));
 
     using vorn::store::Error;
     vorn::store::KeyedFile records(vorn::store::multsetfLayout(), file);

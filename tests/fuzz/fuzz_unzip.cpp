@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "support/temporary_folder.h"
 #include "ui/ui.h"
 #include "unzip/sfx_engine.h"
 #include "unzip/unzip_to_directory.h"
@@ -34,14 +35,14 @@ struct SilentUi : vorn::ui::Ui {
 };
 
 const fs::path& scratch() {
-    static const fs::path dir = [] {
-        std::string pattern = (fs::temp_directory_path() / "vorn-fuzz-unzip-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        setenv("VORN_PREFIX", (fs::path(pattern) / "prefix").c_str(), 1);
+    static const vorn::test_support::TemporaryFolder folder("vorn-fuzz-unzip");
+    static const bool prepared = [] {
+        setenv("VORN_PREFIX", (folder / "prefix").c_str(), 1);
         vorn::ui::setUi(std::make_unique<SilentUi>());
-        return fs::path(pattern);
+        return true;
     }();
-    return dir;
+    (void)prepared;
+    return folder.path();
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "kvtools/feedback.h"
+#include "support/files.h"
+#include "support/temporary_folder.h"
 
 namespace vorn::fuzz {
 
@@ -16,10 +18,9 @@ struct QuietFeedback : kvtools::Feedback {
 };
 
 inline void enterScratchFolder(const char* stem) {
-    static std::string folder = (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
-    if (!mkdtemp(folder.data())) std::abort();
-    setenv("VORN_PREFIX", (folder + "/prefix").c_str(), 1);
-    std::filesystem::current_path(folder);
+    static const test_support::TemporaryFolder folder(stem);
+    setenv("VORN_PREFIX", (folder / "prefix").c_str(), 1);
+    std::filesystem::current_path(folder.path());
 }
 
 }  // namespace vorn::fuzz

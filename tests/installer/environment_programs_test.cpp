@@ -5,16 +5,14 @@
 
 #include "installation_fixture.h"
 #include "installer/closing.h"
+#include "support/files.h"
 
 namespace vorn::installer {
 namespace {
 
 namespace dos = platform::dos;
-
-void writeFile(const fs::path& file, std::string_view text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
+using test_support::readFile;
+using test_support::writeFile;
 
 // A program that writes what it found into `report`: its arguments, one a line, and then
 // whether `watched` was still there.
@@ -27,8 +25,7 @@ void writeReportingProgram(const fs::path& program, const fs::path& report, cons
 // The program runs detached: its report is waited for.
 std::string awaitReport(const fs::path& report) {
     for (int tries = 0; tries < 200; ++tries) {
-        std::ifstream in(report);
-        std::string text{std::istreambuf_iterator<char>(in), {}};
+        const std::string text = readFile(report);
         if (text.find("present") != std::string::npos || text.find("gone") != std::string::npos) return text;
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }

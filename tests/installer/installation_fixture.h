@@ -7,7 +7,6 @@
 #include <fstream>
 #include <initializer_list>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,29 +17,23 @@
 #include "installer/installation.h"
 #include "installer/startup.h"
 #include "platform/dospath.h"
+#include "support/environment.h"
+#include "support/temporary_folder.h"
 
 namespace vorn::installer::testing {
 
 class InstallationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Short, so that its folders fit the installer's 65-character paths.
-        static int run = 0;
-        root_ = fs::temp_directory_path() / ("ins-" + std::to_string(::getpid()) + "-" + std::to_string(++run));
-        fs::remove_all(root_);
         fs::create_directories(root_ / "disk1");
-        ::setenv("VORN_PREFIX", (root_ / "prefix").c_str(), 1);
-        ::setenv("VORN_DESKTOP", "none", 1);
-        ::setenv("VORN_TRANSCRIPT", (root_ / "transcript.jsonl").c_str(), 1);
+        env_.set("VORN_PREFIX", (root_ / "prefix").string());
+        env_.set("VORN_DESKTOP", "none");
+        env_.set("VORN_TRANSCRIPT", (root_ / "transcript.jsonl").string());
         auto fake = std::make_unique<FakeUi>();
         ui_ = fake.get();
         ui::setUi(std::move(fake));
     }
-    void TearDown() override {
-        ui::setUi(nullptr);
-        ::unsetenv("VORN_TRANSCRIPT");
-        fs::remove_all(root_);
-    }
+    void TearDown() override { ui::setUi(nullptr); }
 
     // A run of a script with these [Project] and [Destinations] lines (no components),
     // from disk1/ into C:\APP.
@@ -75,7 +68,10 @@ protected:
         return commands;
     }
 
-    fs::path root_;
+    // Short, so that its folders fit the installer's 65-character paths.
+    test_support::TemporaryFolder folder_{"ins"};
+    const fs::path root_ = folder_.path();
+    test_support::ScopedEnvironment env_;
     FakeUi* ui_ = nullptr;
 };
 

@@ -2,29 +2,20 @@
 // its INSTW32.ISC, installing into a scene's prefix and uninstalling again.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "patch/make.h"
 #include "platform/process.h"
-#include "scene.h"
+#include "support/scene.h"
 
 namespace vorn::installer {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& file, std::string_view text) { std::ofstream(file, std::ios::binary) << text; }
+using test_support::readFile;
+using test_support::Scene;
+using test_support::writeFile;
 
 TEST(InstallerProcess, InstallsAProjectFromItsDisketteAndUninstallsIt) {
-    e2e::Scene scene;
+    Scene scene;
     const fs::path disk = scene.work() / "disk1";
     fs::create_directories(disk);
     fs::copy_file(fs::path(VORN_BIN_DIR) / "kviw32p", disk / "SETUP.EXE");
@@ -62,7 +53,7 @@ TEST(InstallerProcess, InstallsAProjectFromItsDisketteAndUninstallsIt) {
 }
 
 TEST(InstallerProcess, TheEnhancedInstallerUnzipsAndPatches) {
-    e2e::Scene scene;
+    Scene scene;
     const fs::path disk = scene.work() / "disk1";
     const fs::path source = scene.work() / "source";
     fs::create_directories(disk);
@@ -93,7 +84,7 @@ TEST(InstallerProcess, TheEnhancedInstallerUnzipsAndPatches) {
 }
 
 TEST(InstallerProcess, AMissingScriptEndsWithItsMessage) {
-    e2e::Scene scene;
+    Scene scene;
     fs::create_directories(scene.work() / "empty");
     fs::copy_file(fs::path(VORN_BIN_DIR) / "kviw32", scene.work() / "empty" / "SETUP.EXE");
     const auto result = scene.run((scene.work() / "empty" / "SETUP.EXE").string());
@@ -105,7 +96,7 @@ TEST(InstallerProcess, AMissingScriptEndsWithItsMessage) {
 }
 
 TEST(InstallerProcess, ASecondInstanceAsksAndNoEndsItWithStatusOne) {
-    e2e::Scene scene;
+    Scene scene;
     fs::create_directories(scene.work() / "disk");
     const fs::path setup = scene.work() / "disk" / "SETUP.EXE";
     fs::copy_file(fs::path(VORN_BIN_DIR) / "kviw32p", setup);
@@ -120,7 +111,7 @@ TEST(InstallerProcess, ASecondInstanceAsksAndNoEndsItWithStatusOne) {
 }
 
 TEST(UninstallLauncherProcess, StartsTheInstallerWithItsOwnDirectory) {
-    e2e::Scene scene;
+    Scene scene;
     fs::create_directories(scene.work() / "disk");
     const fs::path app = scene.prefix() / "drive_c" / "APP";
     fs::create_directories(app);

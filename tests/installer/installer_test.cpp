@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 
 #include "fake_ui.h"
 #include "installer/closing.h"
@@ -15,47 +13,33 @@
 #include "platform/dospath.h"
 #include "platform/files.h"
 #include "platform/registry.h"
+#include "support/environment.h"
+#include "support/files.h"
+#include "support/temporary_folder.h"
 
 namespace vorn::installer {
 namespace {
 
 namespace dos = platform::dos;
+using test_support::readFile;
+using test_support::writeFile;
 using testing::FakeProgress;
 using testing::FakeUi;
 using ui::Answer;
 using ui::Dialog;
 
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& file, std::string_view text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
 class InstallerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Short, so that its folders fit the installer's 65-character paths.
-        static int run = 0;
-        root_ = fs::temp_directory_path() / ("inst-" + std::to_string(::getpid()) + "-" + std::to_string(++run));
-        fs::remove_all(root_);
         fs::create_directories(root_ / "disk1");
-        ::setenv("VORN_PREFIX", (root_ / "prefix").c_str(), 1);
-        ::setenv("VORN_DESKTOP", "record", 1);
-        ::setenv("VORN_DESKTOP_LOG", (root_ / "desktop.log").c_str(), 1);
+        env_.set("VORN_PREFIX", (root_ / "prefix").string());
+        env_.set("VORN_DESKTOP", "record");
+        env_.set("VORN_DESKTOP_LOG", (root_ / "desktop.log").string());
         auto fake = std::make_unique<FakeUi>();
         ui_ = fake.get();
         ui::setUi(std::move(fake));
     }
-    void TearDown() override {
-        ui::setUi(nullptr);
-        fs::remove_all(root_);
-    }
+    void TearDown() override { ui::setUi(nullptr); }
 
     // An installation of `script` from disk1/ into C:\APP.
     Installation installation(std::initializer_list<std::string_view> body, std::string mode = "Inst") {
@@ -93,7 +77,10 @@ protected:
     fs::path target() const { return dos::resolve("C:\\APP"); }
     fs::path disk(std::string_view name) const { return root_ / "disk1" / name; }
 
-    fs::path root_;
+    // Short, so that its folders fit the installer's 65-character paths.
+    test_support::TemporaryFolder folder_{"inst"};
+    const fs::path root_ = folder_.path();
+    test_support::ScopedEnvironment env_;
     FakeUi* ui_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "support/programs.h"
 #include "tool_test.h"
 
 namespace vorn::kvtools::test {
@@ -162,7 +163,8 @@ TEST_F(Mime, ASectionNamingTheDecodedFileReplacesItAtTheEnd) {
 }
 
 TEST_F(Mime, MunpackReadsOursAndWeReadMpack) {
-    ASSERT_TRUE(haveTool("munpack") && haveTool("mpack")) << "mpack is missing; tools/install-deps.sh installs it";
+    ASSERT_TRUE(test_support::programOnPath("munpack") && test_support::programOnPath("mpack"))
+        << "mpack is missing; tools/install-deps.sh installs it";
     const std::string data = patternBytes(20000, /*noCarriageReturns=*/true);
     writeFile("data.bin", data);
     ASSERT_TRUE(mimeEncode("data.bin", "data.MME", feedback));

@@ -4,9 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <optional>
+
+#include "support/environment.h"
 
 extern char** environ;
 
@@ -18,19 +18,15 @@ namespace {
 class PrefixEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kvtools-test-XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
-        fs::create_directories(root_ / ".vorn");
-        setenv("VORN_PREFIX", (root_ / ".vorn").c_str(), 1);
+        root_.emplace("kvtools-test");
+        fs::create_directories(root_->path() / ".vorn");
+        environment_.set("VORN_PREFIX", (root_->path() / ".vorn").string());
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    static fs::path root() { return root_; }
+    void TearDown() override { root_.reset(); }
 
 private:
-    static inline fs::path root_;
+    std::optional<test_support::TemporaryFolder> root_;
+    test_support::ScopedEnvironment environment_;
 };
 
 [[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new PrefixEnvironment);
@@ -39,28 +35,10 @@ private:
 
 void ToolTest::SetUp() {
     previous_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "kvtools-case-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
     fs::current_path(dir);
 }
 
-void ToolTest::TearDown() {
-    fs::current_path(previous_);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-}
-
-void writeFile(const fs::path& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+void ToolTest::TearDown() { fs::current_path(previous_); }
 
 std::string patternBytes(std::size_t size, bool noCarriageReturns) {
     std::string bytes(size, '\0');
@@ -94,15 +72,6 @@ int run(const std::vector<std::string>& command, const fs::path& cwd) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool haveTool(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    std::string d;
-    while (std::getline(dirs, d, ':'))
-        if (!d.empty() && access((fs::path(d) / name).c_str(), X_OK) == 0) return true;
-    return false;
 }
 
 }  // namespace vorn::kvtools::test

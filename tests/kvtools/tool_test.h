@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "kvtools/feedback.h"
+#include "support/files.h"
+#include "support/temporary_folder.h"
 
 namespace vorn::kvtools::test {
 
@@ -61,19 +63,19 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    fs::path dir;
+    test_support::TemporaryFolder folder{"kvtools-case"};
+    const fs::path dir = folder.path();
     RecordingFeedback feedback;
 
 private:
     fs::path previous_;
 };
 
-void writeFile(const fs::path&, std::string_view bytes);
-std::string readFile(const fs::path&);
+using test_support::readFile;
+using test_support::writeFile;
 // Bytes of a fixed pseudo-random pattern; `noCarriageReturns` keeps byte 13 out.
 std::string patternBytes(std::size_t size, bool noCarriageReturns = false);
 // Runs a command without a shell in `cwd`; its exit status, or -1 when it could not run.
 int run(const std::vector<std::string>& command, const fs::path& cwd);
-bool haveTool(const std::string& name);
 
 }  // namespace vorn::kvtools::test

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "support/programs.h"
 #include "tool_test.h"
 
 namespace vorn::kvtools::test {
@@ -245,7 +246,8 @@ TEST_F(UuCodec, NeverWritesOntoItsOwnInput) {
 }
 
 TEST_F(UuCodec, SharutilsReadsOursAndWeReadSharutils) {
-    ASSERT_TRUE(haveTool("uudecode") && haveTool("uuencode")) << "sharutils is missing; tools/install-deps.sh installs it";
+    ASSERT_TRUE(test_support::programOnPath("uudecode") && test_support::programOnPath("uuencode"))
+        << "sharutils is missing; tools/install-deps.sh installs it";
     const std::string data = patternBytes(10000);
     writeFile("orig.bin", data);
     ASSERT_TRUE(uu::uuencode({"orig.bin", "ours.uue", false, 15}, feedback));

@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include "kvtools/zip_steps.h"
+#include "support/programs.h"
 #include "tool_test.h"
 #include "unzip/unzip_to_directory.h"
 
@@ -130,7 +131,7 @@ TEST_F(ZipTools, ArchivesWeWriteCarryNoDataDescriptorsAndPassOtherReaders) {
     ASSERT_EQ(flags.size(), 6u);
     for (std::uint16_t f : flags) EXPECT_EQ(f & 8, 0);
 
-    ASSERT_TRUE(haveTool("unzip") && haveTool("7zz"))
+    ASSERT_TRUE(test_support::programOnPath("unzip") && test_support::programOnPath("7zz"))
         << "unzip or 7zip is missing; tools/install-deps.sh installs them";
     EXPECT_EQ(run({"unzip", "-tq", "out.zip"}, dir), 0);
     EXPECT_EQ(run({"7zz", "t", "out.zip"}, dir), 0);

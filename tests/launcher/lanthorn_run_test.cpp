@@ -5,25 +5,19 @@
 #include <fstream>
 #include <sstream>
 
-#include "scene.h"
+#include "support/scene.h"
 
 namespace vorn::launcher {
 namespace {
 
 namespace fs = std::filesystem;
-using e2e::RunResult;
-using e2e::Scene;
+using test_support::readFile;
+using test_support::RunResult;
+using test_support::Scene;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> readLines(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

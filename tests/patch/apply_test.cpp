@@ -47,7 +47,7 @@ TEST(ApplyPatch, ResultsInTheOrderOfTheChecks) {
     };
     for (const ApplyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        test::ScratchDir dir;
+        test_support::TemporaryFolder dir{"vorn-patch"};
         test::writeFile(dir / "old", c.older);
         test::writeFile(dir / "p.kvp", c.patch);
         EXPECT_EQ(applyPatch(dir / "old", dir / "out", dir / "p.kvp"), c.result);
@@ -62,7 +62,7 @@ TEST(ApplyPatch, ResultsInTheOrderOfTheChecks) {
 // The size counter advances by a copy's full length even when the older file runs out, so
 // a header that says so is satisfied.
 TEST(ApplyPatch, ShortCopyMatchesAHeaderCountingItsFullLength) {
-    test::ScratchDir dir;
+    test_support::TemporaryFolder dir{"vorn-patch"};
     test::writeFile(dir / "old", "abc");
     const Bytes header = "QUILLMORPATCHV1.5" + test::be32(3) + test::be32(test::byteSum("abc")) + test::be32(5) +
                          test::be32(test::byteSum("bc"));
@@ -73,7 +73,7 @@ TEST(ApplyPatch, ShortCopyMatchesAHeaderCountingItsFullLength) {
 
 // A header number cut short by the end of the file holds the bytes read so far.
 TEST(ApplyPatch, HeaderCutShortKeepsThePartialNumbers) {
-    test::ScratchDir dir;
+    test_support::TemporaryFolder dir{"vorn-patch"};
     test::writeFile(dir / "old", Bytes(3, '\0'));
     test::writeFile(dir / "p.kvp", "QUILLMORPATCHV1.5" + Bytes("\x00\x03", 2));
     EXPECT_EQ(applyPatch(dir / "old", dir / "out", dir / "p.kvp"), PatchResult::Updated);
@@ -82,7 +82,7 @@ TEST(ApplyPatch, HeaderCutShortKeepsThePartialNumbers) {
 }
 
 TEST(ApplyPatch, FilesThatCannotBeOpened) {
-    test::ScratchDir dir;
+    test_support::TemporaryFolder dir{"vorn-patch"};
     const Bytes older = "x";
     test::writeFile(dir / "old", older);
     test::writeFile(dir / "p.kvp", patchBytes(older, older, Bytes("\x03\x00\x00\x0F", 4)));

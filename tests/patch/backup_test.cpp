@@ -43,7 +43,7 @@ protected:
                                                 Bytes("\xE3\x00\x00", 3) + "\x20"
                                                                            "2!!\x0F"));
     }
-    test::ScratchDir dir;
+    test_support::TemporaryFolder dir{"vorn-patch"};
     const Bytes older = "REPORT version 1";
     const Bytes newer = "REPORT version 2!!";
     const fs::path target = dir / "REPORT.EXE";

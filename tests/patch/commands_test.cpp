@@ -75,7 +75,7 @@ protected:
                              [&](const std::string& s) { status.push_back(s); });
         return status;
     }
-    test::ScratchDir dir;
+    test_support::TemporaryFolder dir{"vorn-patch"};
     ListUi* ui = nullptr;
     std::optional<MakeResult> result;
 };

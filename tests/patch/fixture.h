@@ -1,47 +1,21 @@
-// Shared helpers of the patch tests: a scratch folder, files as byte strings, seeded data.
+// Shared helpers of the patch tests: seeded data and patch files built and taken apart.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 
-#include <unistd.h>
+#include "support/files.h"
+#include "support/temporary_folder.h"
 
 namespace vorn::patch::test {
 
 namespace fs = std::filesystem;
 using Bytes = std::string;
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "vorn-patch-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-inline void writeFile(const fs::path& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-inline Bytes readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::readFile;
+using test_support::writeFile;
 
 inline Bytes randomBytes(std::size_t size, std::uint32_t seed) {
     std::mt19937 rng(seed);

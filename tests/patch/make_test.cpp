@@ -12,7 +12,7 @@ using test::Bytes;
 using test::decodePatch;
 
 Bytes makeBetween(const Bytes& older, const Bytes& latest) {
-    test::ScratchDir dir;
+    test_support::TemporaryFolder dir{"vorn-patch"};
     test::writeFile(dir / "old", older);
     test::writeFile(dir / "new", latest);
     EXPECT_EQ(makePatch(dir / "old", dir / "new", dir / "p.kvp"), MakeResult::Created);
@@ -105,7 +105,7 @@ TEST(MakePatch, MovedBlockIsOneCopyFromItsOlderOffset) {
 }
 
 TEST(MakePatch, OpenFailuresInOrder) {
-    test::ScratchDir dir;
+    test_support::TemporaryFolder dir{"vorn-patch"};
     test::writeFile(dir / "old", "x");
     test::writeFile(dir / "new", "y");
     EXPECT_EQ(makePatch(dir / "old", dir / "new", dir / "none" / "p.kvp"), MakeResult::CannotCreatePatch);

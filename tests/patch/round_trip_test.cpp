@@ -69,7 +69,7 @@ TEST(RoundTrip, MakeThenApplyGivesTheLatestFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::ScratchDir dir;
+        test_support::TemporaryFolder dir{"vorn-patch"};
         test::writeFile(dir / "old", c.older);
         test::writeFile(dir / "new", c.latest);
         ASSERT_EQ(makePatch(dir / "old", dir / "new", dir / "p.kvp"), MakeResult::Created);
@@ -86,7 +86,7 @@ TEST(RoundTrip, MakeThenApplyGivesTheLatestFile) {
 TEST(BadPatches, EndWithAResultAndTheOlderVersionBack) {
     const Bytes older = test::randomBytes(4000, 31);
     const Bytes latest = edited(older, 32, 20);
-    test::ScratchDir dir;
+    test_support::TemporaryFolder dir{"vorn-patch"};
     test::writeFile(dir / "old", older);
     test::writeFile(dir / "new", latest);
     ASSERT_EQ(makePatch(dir / "old", dir / "new", dir / "good.kvp"), MakeResult::Created);

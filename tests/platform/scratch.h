@@ -3,38 +3,35 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
+
+#include "support/environment.h"
+#include "support/files.h"
+#include "support/temporary_folder.h"
 
 namespace vorn::platform::testing {
 
 namespace fs = std::filesystem;
+using test_support::readFile;
 
 class Scratch {
 public:
-    Scratch();   // a fresh folder; VORN_PREFIX is <folder>/prefix
-    ~Scratch();  // restores the variables and removes the folder
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
+    Scratch();  // a fresh folder; VORN_PREFIX is <folder>/prefix
 
-    const fs::path& root() const { return root_; }
-    fs::path prefix() const { return root_ / "prefix"; }
+    const fs::path& root() const { return folder_.path(); }
+    fs::path prefix() const { return root() / "prefix"; }
 
-    void setEnv(const std::string& name, const std::string& value);
-    void unsetEnv(const std::string& name);
+    void setEnv(const std::string& name, const std::string& value) { environment_.set(name, value); }
+    void unsetEnv(const std::string& name) { environment_.unset(name); }
     // Writes `content` to root()/relative, making its folders; returns the path.
     fs::path write(const fs::path& relative, std::string_view content = {}) const;
 
 private:
-    void remember(const std::string& name);
-    fs::path root_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    test_support::TemporaryFolder folder_{"vorn-platform"};
+    test_support::ScopedEnvironment environment_;  // put back before the folder goes
 };
 
-std::string readFile(const fs::path& path);
 // Waits up to ten seconds for `path` to appear (a started program writes it).
 bool waitForFile(const fs::path& path);
 

@@ -5,10 +5,10 @@
 #include "ui/ui.h"
 #include "store/keyed_file.h"
 #include "store/project_layouts.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -38,13 +38,10 @@ public:
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(dir_.empty());
         auto host = std::make_unique<RecordingUi>();
         ui_ = host.get();
         ui::setUi(std::move(host));
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     std::filesystem::path file(std::string_view name) const { return dir_ / name; }
     RecordingUi& ui() { return *ui_; }
 
@@ -67,12 +64,7 @@ protected:
     }
 
 private:
-    static std::filesystem::path makeDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorn-store-XXXXXX").string();
-        return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
-    }
-
-    std::filesystem::path dir_ = makeDirectory();
+    test_support::TemporaryFolder dir_{"vorn-store"};
     RecordingUi* ui_ = nullptr;
 };
 

@@ -90,7 +90,7 @@ TEST(HostChoice, FollowsVornUiThenTheDisplay) {
         {"bogus", std::nullopt, HostKind::Console},
     };
     for (const auto& c : cases) {
-        testing::EnvGuard env;
+        test_support::ScopedEnvironment env;
         env.set("VORN_UI", c.vornUi);
         env.set("DISPLAY", c.display);
         env.set("WAYLAND_DISPLAY", std::nullopt);

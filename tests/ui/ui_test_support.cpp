@@ -4,37 +4,13 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
-#include <stdexcept>
 
+#include "support/files.h"
 #include "ui/ui.h"
 
 namespace vorn::ui::testing {
 
-EnvGuard::~EnvGuard() {
-    for (const auto& [name, value] : saved_) {
-        if (value)
-            ::setenv(name.c_str(), value->c_str(), 1);
-        else
-            ::unsetenv(name.c_str());
-    }
-}
-
-void EnvGuard::set(const std::string& name, const std::optional<std::string>& value) {
-    if (!saved_.count(name)) {
-        const char* old = std::getenv(name.c_str());
-        saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    }
-    if (value)
-        ::setenv(name.c_str(), value->c_str(), 1);
-    else
-        ::unsetenv(name.c_str());
-}
-
 UiScene::UiScene() {
-    std::string pattern = (fs::temp_directory_path() / "vorn-ui-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
     answers("");
     env_.set("VORN_UI", "script");
     env_.set("VORN_ANSWERS", answerFile().string());
@@ -43,14 +19,10 @@ UiScene::UiScene() {
     setUi(nullptr);  // the next host() is this scene's
 }
 
-UiScene::~UiScene() {
-    setUi(nullptr);
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-}
+UiScene::~UiScene() { setUi(nullptr); }
 
 void UiScene::answers(const std::string& script) {
-    std::ofstream(answerFile(), std::ios::binary | std::ios::trunc) << script;
+    test_support::writeFile(answerFile(), script);
     std::error_code ec;
     fs::remove(fs::path(answerFile().string() + ".pos"), ec);
 }
@@ -83,10 +55,7 @@ ProbeRun UiScene::probe(const std::vector<std::string>& steps) const {
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
-    std::ifstream in(output);
-    std::stringstream text;
-    text << in.rdbuf();
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test_support::readFile(output)};
 }
 
 }  // namespace vorn::ui::testing

@@ -4,29 +4,17 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "support/environment.h"
+#include "support/temporary_folder.h"
+
 namespace vorn::ui::testing {
 
 namespace fs = std::filesystem;
-
-// Sets environment variables and puts the old values back on destruction.
-class EnvGuard {
-public:
-    EnvGuard() = default;
-    EnvGuard(const EnvGuard&) = delete;
-    EnvGuard& operator=(const EnvGuard&) = delete;
-    ~EnvGuard();
-    void set(const std::string& name, const std::optional<std::string>& value);
-
-private:
-    std::map<std::string, std::optional<std::string>> saved_;
-};
 
 struct ProbeRun {
     int status = -1;
@@ -36,7 +24,7 @@ struct ProbeRun {
 class UiScene {
 public:
     UiScene();
-    ~UiScene();
+    ~UiScene();  // the host goes before the folder
     UiScene(const UiScene&) = delete;
     UiScene& operator=(const UiScene&) = delete;
 
@@ -50,8 +38,8 @@ public:
     ProbeRun probe(const std::vector<std::string>& steps) const;
 
 private:
-    fs::path root_;
-    EnvGuard env_;
+    test_support::TemporaryFolder root_{"vorn-ui"};
+    test_support::ScopedEnvironment env_;
 };
 
 }  // namespace vorn::ui::testing

@@ -71,7 +71,7 @@ std::string sampleText() {
 TEST(Unreduce, AllFactorsRoundTrip) {
     const std::string text = sampleText();
     for (unsigned factor = 1; factor <= 4; ++factor) {
-        TempDir dir;
+        TemporaryFolder dir{"vorn-unzip"};
         RawEntry e = storedEntry("R.TXT", text);
         e.method = static_cast<std::uint16_t>(1 + factor);
         e.data = reduce(text, factor);
@@ -80,7 +80,7 @@ TEST(Unreduce, AllFactorsRoundTrip) {
         RecordingView view;
         RunOutcome outcome = extract(dir.path() / "r.zip", dir.path(), view);
         ASSERT_FALSE(outcome.stop) << "factor " << factor << ": " << stopText(*outcome.stop, Form::Win32, false);
-        EXPECT_EQ(readFile(dir.path() / "R.TXT"), bytesOf(text)) << factor;
+        EXPECT_EQ(readBytes(dir.path() / "R.TXT"), bytesOf(text)) << factor;
     }
 }
 
@@ -96,7 +96,7 @@ RawEntry shrunk(std::initializer_list<unsigned> codes, std::uint32_t size, unsig
 }
 
 std::optional<Stop> extractOne(const RawEntry& e) {
-    TempDir dir;
+    TemporaryFolder dir{"vorn-unzip"};
     writeFile(dir.path() / "s.zip", buildArchive({e}));
     RecordingView view;
     return extract(dir.path() / "s.zip", dir.path(), view).stop;

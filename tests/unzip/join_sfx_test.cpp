@@ -12,7 +12,7 @@ namespace {
 class Join : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("VORN_PREFIX", (dir.path() / "prefix").c_str(), 1);
+        environment.set("VORN_PREFIX", (dir.path() / "prefix").string());
         fs::create_directories(tools);
         writeFile(tools / "UNPKW32.BIN", std::vector<std::uint8_t>(70000, 's'));
         writeFile(tools / "UNPK2I.BIN", std::vector<std::uint8_t>(8, 'i'));
@@ -20,7 +20,8 @@ protected:
     }
     std::vector<std::string> statuses;
     StatusLine record = [this](std::string_view s) { statuses.emplace_back(s); };
-    TempDir dir;
+    TemporaryFolder dir{"vorn-unzip"};
+    ScopedEnvironment environment;
     fs::path tools = dir.path() / "tools";
     fs::path archive = dir.path() / "PACK.ZIP";
     fs::path output = dir.path() / "PACK.EXE";
@@ -29,9 +30,9 @@ protected:
 
 TEST_F(Join, OutputIsStubThenArchiveExactly) {
     EXPECT_EQ(joinSfx(record, output, tools / "UNPKW32.BIN", archive), kJoinDone);
-    auto joined = readFile(output);
-    auto expected = readFile(tools / "UNPKW32.BIN");
-    auto tail = readFile(archive);
+    auto joined = readBytes(output);
+    auto expected = readBytes(tools / "UNPKW32.BIN");
+    auto tail = readBytes(archive);
     expected.insert(expected.end(), tail.begin(), tail.end());
     EXPECT_EQ(joined, expected);
     EXPECT_EQ(statuses,
@@ -67,7 +68,7 @@ TEST_F(Join, CreateAsksBeforeReplacingAndNamesWhatIsMissing) {
     EXPECT_FALSE(createSfx(archive.string(), output.string(), SfxPlatform::Win32, StubFamily::Plain, tools, record));
     EXPECT_EQ(ui.boxes.at(0).text, "Exists - Delete It?");
     EXPECT_EQ(ui.boxes.at(0).caption, output.string());
-    EXPECT_EQ(readFile(output), bytesOf("existing"));
+    EXPECT_EQ(readBytes(output), bytesOf("existing"));
 
     EXPECT_EQ(createSfx(archive.string(), output.string(), SfxPlatform::Win32, StubFamily::Plain, tools, record),
               kJoinDone);

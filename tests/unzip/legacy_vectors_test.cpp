@@ -20,12 +20,12 @@ class LegacyVectors : public ::testing::TestWithParam<Vector> {};
 
 TEST_P(LegacyVectors, ExtractWithMatchingCrcAndContents) {
     const Vector& v = GetParam();
-    TempDir dir;
+    TemporaryFolder dir{"vorn-unzip"};
     RecordingView view;
     RunOutcome outcome = extract(kVectors / v.archive, dir.path(), view);
     ASSERT_FALSE(outcome.stop.has_value()) << stopText(*outcome.stop, Form::Win32, false);
     EXPECT_EQ(outcome.totals.files, static_cast<std::uint64_t>(v.files));
-    for (auto [name, plain] : v.plain) EXPECT_EQ(readFile(dir.path() / name), readFile(kVectors / plain)) << name;
+    for (auto [name, plain] : v.plain) EXPECT_EQ(readBytes(dir.path() / name), readBytes(kVectors / plain)) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -57,7 +57,7 @@ TEST(Listing, MethodVerbs) {
 }
 
 TEST(Listing, ArchiveListsEntriesAndTotalsAndMarksEncrypted) {
-    TempDir dir;
+    TemporaryFolder dir{"vorn-unzip"};
     RawEntry secret = storedEntry("SECRET.TXT", "xxxx");
     secret.flags = 1;
     writeFile(dir.path() / "a.zip", buildArchive({storedEntry("A.TXT", "hello"), secret}));
@@ -70,7 +70,7 @@ TEST(Listing, ArchiveListsEntriesAndTotalsAndMarksEncrypted) {
 }
 
 TEST(Walk, StubWithoutArchiveIsNotABoundZipFile) {
-    TempDir dir;
+    TemporaryFolder dir{"vorn-unzip"};
     writeFile(dir.path() / "stub", std::vector<std::uint8_t>(4096, 0x90));
     RecordingView listing;
     EXPECT_FALSE(list(dir.path() / "stub", listing).stop);
@@ -83,7 +83,7 @@ TEST(Walk, StubWithoutArchiveIsNotABoundZipFile) {
 }
 
 TEST(Walk, ArchiveIsFoundOnlyAtMultipleOfFourOffsets) {
-    TempDir dir;
+    TemporaryFolder dir{"vorn-unzip"};
     auto archive = buildArchive({storedEntry("A.TXT", "hello")});
     for (std::size_t junk : {0u, 4u, 400u, 1u, 2u, 3u, 402u}) {
         std::vector<std::uint8_t> file(junk, 'x');
@@ -96,7 +96,7 @@ TEST(Walk, ArchiveIsFoundOnlyAtMultipleOfFourOffsets) {
 }
 
 TEST(Extract, WritesFilesDirectoriesTimesAndResult) {
-    TempDir dir;
+    TemporaryFolder dir{"vorn-unzip"};
     RawEntry empty = storedEntry("EMPTY.DAT", "");
     empty.dosDate = (2001 - 1980) << 9 | 2 << 5 | 3;  // 2001-02-03
     empty.dosTime = 4 << 11 | 5 << 5 | 3;             // 04:05:06
@@ -109,8 +109,8 @@ TEST(Extract, WritesFilesDirectoriesTimesAndResult) {
     ASSERT_FALSE(outcome.stop);
     EXPECT_EQ(outcome.result, "Extraction Complete 3 files processed");
     EXPECT_EQ(view.lines, (std::vector<std::string>{" TOP\\SUB\\B.TXT ", " EMPTY.DAT ", " C.TXT "}));
-    EXPECT_EQ(readFile(out / "TOP" / "SUB" / "B.TXT"), bytesOf("bee"));
-    EXPECT_EQ(readFile(out / "C.TXT").size(), 5000u);
+    EXPECT_EQ(readBytes(out / "TOP" / "SUB" / "B.TXT"), bytesOf("bee"));
+    EXPECT_EQ(readBytes(out / "C.TXT").size(), 5000u);
     EXPECT_EQ(fs::file_size(out / "EMPTY.DAT"), 0u);
     std::tm tm{};
     tm.tm_year = 101, tm.tm_mon = 1, tm.tm_mday = 3, tm.tm_hour = 4, tm.tm_min = 5, tm.tm_sec = 6, tm.tm_isdst = -1;
@@ -125,7 +125,7 @@ TEST(Extract, WritesFilesDirectoriesTimesAndResult) {
 }
 
 TEST(Extract, ReplacesReadOnlyFilesAndLinksWithoutFollowing) {
-    TempDir dir;
+    TemporaryFolder dir{"vorn-unzip"};
     fs::path out = dir.path() / "out";
     fs::create_directory(out);
     writeFile(out / "RO.TXT", bytesOf("old"));
@@ -135,14 +135,14 @@ TEST(Extract, ReplacesReadOnlyFilesAndLinksWithoutFollowing) {
     writeFile(dir.path() / "a.zip", buildArchive({storedEntry("RO.TXT", "new"), storedEntry("LINK.TXT", "data")}));
     RecordingView view;
     ASSERT_FALSE(extract(dir.path() / "a.zip", out, view).stop);
-    EXPECT_EQ(readFile(out / "RO.TXT"), bytesOf("new"));
+    EXPECT_EQ(readBytes(out / "RO.TXT"), bytesOf("new"));
     EXPECT_FALSE(fs::is_symlink(out / "LINK.TXT"));
-    EXPECT_EQ(readFile(out / "LINK.TXT"), bytesOf("data"));
-    EXPECT_EQ(readFile(dir.path() / "victim"), bytesOf("keep"));
+    EXPECT_EQ(readBytes(out / "LINK.TXT"), bytesOf("data"));
+    EXPECT_EQ(readBytes(dir.path() / "victim"), bytesOf("keep"));
 }
 
 TEST(Extract, NamesOutsideTheTargetAreSkippedAndTheRunGoesOn) {
-    TempDir dir;
+    TemporaryFolder dir{"vorn-unzip"};
     fs::path out = dir.path() / "a" / "b";
     fs::create_directories(out);
     writeFile(dir.path() / "a.zip",
@@ -157,7 +157,7 @@ TEST(Extract, NamesOutsideTheTargetAreSkippedAndTheRunGoesOn) {
     EXPECT_FALSE(fs::exists(dir.path() / "a" / "UP.TXT"));
     EXPECT_FALSE(fs::exists(dir.path() / "UP2.TXT"));
     EXPECT_FALSE(fs::exists("/ABS.TXT"));
-    EXPECT_EQ(readFile(out / "OK..TXT"), bytesOf("fine"));
+    EXPECT_EQ(readBytes(out / "OK..TXT"), bytesOf("fine"));
 }
 
 // Crafted archives, each reaching one stop condition.
@@ -228,7 +228,7 @@ std::vector<StopCase> stopCases() {
 class StopConditions : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(StopConditions, StopTheRun) {
-    TempDir dir;
+    TemporaryFolder dir{"vorn-unzip"};
     writeFile(dir.path() / "a.zip", GetParam().archive());
     RecordingView view;
     RunOutcome outcome = extract(dir.path() / "a.zip", dir.path(), view);
@@ -255,7 +255,7 @@ TEST(StopTexts, BothForms) {
 }
 
 TEST(Extract, EncryptedAndUnknownEntriesAskOrAreBypassed) {
-    TempDir dir;
+    TemporaryFolder dir{"vorn-unzip"};
     RawEntry secret = storedEntry("SECRET.TXT", "xxxx");
     secret.flags = 1;
     RawEntry tokenized = storedEntry("TOKEN.TXT", "yyyy");
@@ -286,7 +286,7 @@ TEST(Extract, EncryptedAndUnknownEntriesAskOrAreBypassed) {
 }
 
 TEST(Extract, ConfirmedCancelStopsAtTheNextEntry) {
-    TempDir dir;
+    TemporaryFolder dir{"vorn-unzip"};
     writeFile(dir.path() / "a.zip", buildArchive({storedEntry("A.TXT", "a"), storedEntry("B.TXT", "b")}));
     RecordingView view;
     view.cancel = true;

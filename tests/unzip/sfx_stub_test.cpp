@@ -19,7 +19,7 @@ using Reaction = ui::Dialog::Reaction;
 class StubDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("VORN_PREFIX", (dir.path() / "prefix").c_str(), 1);
+        environment.set("VORN_PREFIX", (dir.path() / "prefix").string());
         fs::create_directories(target);
         fs::create_directories(target / "sub");
         writeFile(archive, buildArchive({storedEntry("A.TXT", "aaa"), deflatedEntry("DOCS/B.TXT", "bbbbbbbbbbbb")}));
@@ -36,7 +36,8 @@ protected:
     }
 
     fs::path startDirectory = fs::current_path();
-    TempDir dir;
+    TemporaryFolder dir{"vorn-unzip"};
+    ScopedEnvironment environment;
     fs::path target = dir.path() / "target";
     fs::path archive = dir.path() / "X.EXE";
     FakeUi& ui = FakeUi::install();
@@ -50,7 +51,7 @@ TEST_F(StubDialog, Win32ListsAndStaysOpenThenExtractsAndShowsTheResult) {
     EXPECT_EQ(dialog.output()[0], "Size:           3 Compressed:           3 Component: A.TXT");
     EXPECT_EQ(dialog.press("ok"), Reaction::Close);
     EXPECT_FALSE(dialog.stop());
-    EXPECT_EQ(readFile(target / "DOCS" / "B.TXT"), bytesOf("bbbbbbbbbbbb"));
+    EXPECT_EQ(readBytes(target / "DOCS" / "B.TXT"), bytesOf("bbbbbbbbbbbb"));
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].caption, "X.EXE");
     EXPECT_EQ(ui.boxes[0].text, "Extraction Complete 2 files processed");

@@ -2,26 +2,7 @@
 
 #include <zlib.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
-
 namespace vorn::unzip::test {
-
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "vorn-unzip-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    // Read-only leftovers must not keep the folder alive.
-    for (auto& e : fs::recursive_directory_iterator(path_, ec))
-        if (!e.is_symlink()) fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-}
 
 std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
 
@@ -123,16 +104,6 @@ std::vector<std::uint8_t> buildArchive(const std::vector<RawEntry>& entries) {
     put32(out, centralOffset);
     put16(out, 0);
     return out;
-}
-
-void writeFile(const fs::path& path, const std::vector<std::uint8_t>& data) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-}
-
-std::vector<std::uint8_t> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 RunOutcome extract(const fs::path& archive, const fs::path& target, RecordingView& view, Form form) {

@@ -1,5 +1,4 @@
-// Shared pieces of the extraction tests: a temporary folder, a recording run view, small
-// archive builders, and file helpers.
+// Shared pieces of the extraction tests: a recording run view and small archive builders.
 #pragma once
 
 #include <cstdint>
@@ -8,21 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "support/environment.h"
+#include "support/files.h"
+#include "support/temporary_folder.h"
 #include "unzip/sfx_engine.h"
 
 namespace vorn::unzip::test {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using test_support::readBytes;
+using test_support::ScopedEnvironment;
+using test_support::TemporaryFolder;
+using test_support::writeFile;
 
 class RecordingView : public RunView {
 public:
@@ -62,9 +59,6 @@ RawEntry storedEntry(std::string name, std::string_view content);
 RawEntry deflatedEntry(std::string name, std::string_view content);
 // Local headers and data one after the other, then a central directory and its end record.
 std::vector<std::uint8_t> buildArchive(const std::vector<RawEntry>&);
-
-void writeFile(const fs::path&, const std::vector<std::uint8_t>&);
-std::vector<std::uint8_t> readFile(const fs::path&);
 
 struct RunOutcome {
     std::optional<Stop> stop;

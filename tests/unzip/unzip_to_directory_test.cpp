@@ -19,8 +19,9 @@ std::string shown(const fs::path& p) {
 
 class UnzipToDirectory : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("VORN_PREFIX", (dir.path() / "prefix").c_str(), 1); }
-    TempDir dir;
+    void SetUp() override { environment.set("VORN_PREFIX", (dir.path() / "prefix").string()); }
+    TemporaryFolder dir{"vorn-unzip"};
+    ScopedEnvironment environment;
     FakeUi& ui = FakeUi::install();
     std::string status;
 };
@@ -31,8 +32,8 @@ TEST_F(UnzipToDirectory, ExtractsFilesIntoNewDirectoriesAndReportsTheLastEntry) 
     fs::path out = dir.path() / "OUT";
     EXPECT_EQ(unzipToDirectory((dir.path() / "a.zip").string(), out.string() + "\\", status), 4);
     EXPECT_TRUE(ui.boxes.empty());
-    EXPECT_EQ(readFile(out / "DIR" / "SUB" / "A.TXT"), bytesOf("aaa"));
-    EXPECT_EQ(readFile(out / "B.TXT").size(), 3000u);
+    EXPECT_EQ(readBytes(out / "DIR" / "SUB" / "A.TXT"), bytesOf("aaa"));
+    EXPECT_EQ(readBytes(out / "B.TXT").size(), 3000u);
     EXPECT_EQ(status, "Inflating:\t\t" + shown(out) + "\\B.TXT");
 }
 
@@ -43,7 +44,7 @@ TEST_F(UnzipToDirectory, CountsEntriesAndMakesNoCrcCheck) {
     fs::path out = dir.path() / "OUT";
     fs::create_directory(out);
     EXPECT_EQ(unzipToDirectory((dir.path() / "a.zip").string(), out.string(), status), 4);
-    EXPECT_EQ(readFile(out / "A.TXT"), bytesOf("abc"));
+    EXPECT_EQ(readBytes(out / "A.TXT"), bytesOf("abc"));
     EXPECT_EQ(status, "Restoring:\t" + shown(out) + "\\C.TXT");
 
     writeFile(dir.path() / "none.zip", bytesOf("not an archive"));
@@ -83,8 +84,8 @@ TEST_F(UnzipToDirectory, KeepsInsideTheDestinationAndReplacesLinks) {
     writeFile(dir.path() / "a.zip", buildArchive({storedEntry("../ESCAPE.TXT", "x"), storedEntry("LINK.TXT", "new")}));
     EXPECT_EQ(unzipToDirectory((dir.path() / "a.zip").string(), out.string(), status), 4);
     EXPECT_FALSE(fs::exists(dir.path() / "ESCAPE.TXT"));
-    EXPECT_EQ(readFile(dir.path() / "victim"), bytesOf("keep"));
-    EXPECT_EQ(readFile(out / "LINK.TXT"), bytesOf("new"));
+    EXPECT_EQ(readBytes(dir.path() / "victim"), bytesOf("keep"));
+    EXPECT_EQ(readBytes(out / "LINK.TXT"), bytesOf("new"));
 }
 
 }  // namespace

@@ -5,20 +5,17 @@
 #include <map>
 #include <random>
 
+#include "support/programs.h"
 #include "unzip_test_support.h"
 
 namespace vorn::unzip::test {
 namespace {
 
-bool have(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 std::map<std::string, std::vector<std::uint8_t>> tree(const fs::path& root) {
     std::map<std::string, std::vector<std::uint8_t>> files;
     for (auto& e : fs::recursive_directory_iterator(root))
         files[fs::relative(e.path(), root).string() + (e.is_directory() ? "/" : "")] =
-            e.is_regular_file() ? readFile(e.path()) : std::vector<std::uint8_t>{};
+            e.is_regular_file() ? readBytes(e.path()) : std::vector<std::uint8_t>{};
     return files;
 }
 
@@ -33,13 +30,14 @@ void makeSourceTree(const fs::path& root) {
         fs::path dir = i % 4 == 0 ? root / "sub" : i % 4 == 1 ? root / "sub" / "deeper" : root;
         writeFile(dir / ("file" + std::to_string(i) + (text ? ".txt" : ".bin")), data);
     }
-    writeFile(root / "zero.dat", {});
-    writeFile(root / "sub" / "zero too", {});
+    writeFile(root / "zero.dat", "");
+    writeFile(root / "sub" / "zero too", "");
 }
 
 TEST(ZipOracle, StoredAndDeflatedArchivesExtractLikeUnzip) {
-    ASSERT_TRUE(have("zip") && have("unzip")) << "zip or unzip is missing; tools/install-deps.sh installs them";
-    TempDir dir;
+    ASSERT_TRUE(test_support::programOnPath("zip") && test_support::programOnPath("unzip"))
+        << "zip or unzip is missing; tools/install-deps.sh installs them";
+    TemporaryFolder dir{"vorn-unzip"};
     makeSourceTree(dir.path() / "src");
     for (const char* level : {"-0", "-6", "-9"}) {
         fs::path archive = dir.path() / (std::string("a") + level + ".zip");
@@ -59,8 +57,8 @@ TEST(ZipOracle, StoredAndDeflatedArchivesExtractLikeUnzip) {
 }
 
 TEST(ZipOracle, ReadOnlyExistingTargetIsReplaced) {
-    ASSERT_TRUE(have("zip")) << "zip is missing; tools/install-deps.sh installs it";
-    TempDir dir;
+    ASSERT_TRUE(test_support::programOnPath("zip")) << "zip is missing; tools/install-deps.sh installs it";
+    TemporaryFolder dir{"vorn-unzip"};
     fs::create_directories(dir.path() / "src");
     writeFile(dir.path() / "src" / "r.txt", bytesOf("fresh contents"));
     std::string zip = "cd '" + (dir.path() / "src").string() + "' && zip -q -X ../r.zip r.txt";
@@ -71,7 +69,7 @@ TEST(ZipOracle, ReadOnlyExistingTargetIsReplaced) {
     fs::permissions(out / "r.txt", fs::perms::owner_read);
     RecordingView view;
     ASSERT_FALSE(extract(dir.path() / "r.zip", out, view).stop);
-    EXPECT_EQ(readFile(out / "r.txt"), bytesOf("fresh contents"));
+    EXPECT_EQ(readBytes(out / "r.txt"), bytesOf("fresh contents"));
 }
 
 }  // namespace

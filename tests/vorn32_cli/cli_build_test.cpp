@@ -3,14 +3,12 @@
 // diskette folders of the scene's prefix.
 #include "authoring/workspace.h"
 #include "platform/dospath.h"
-#include "scene.h"
 #include "store/opening.h"
 #include "store/project_layouts.h"
+#include "support/environment.h"
+#include "support/scene.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <fstream>
 
 namespace vorn::vorn32::testing {
 
@@ -22,11 +20,10 @@ namespace prj = store::prj;
 namespace msd = store::msd;
 namespace msp = store::msp;
 namespace msf = store::msf;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::readFile;
+using test_support::RunResult;
+using test_support::Scene;
+using test_support::writeFile;
 
 class CliBuildTest : public ::testing::Test {
 protected:
@@ -36,20 +33,12 @@ protected:
         fs::copy_file(fs::path(VORN_BIN_DIR) / "vorn32", home_ / "VORN32.EXE");
         fs::copy_file(fs::path(VORN_BIN_DIR) / "platter32", home_ / "PLATTER32.EXE");
         // The installer image and launcher are only copied to the diskette here.
-        std::ofstream(home_ / "KVIW32.ENG") << "installer image";
-        std::ofstream(home_ / "UNSETW32.ENG") << "uninstall launcher";
-        fs::create_directories(scene_.work() / "src");
-        std::ofstream(scene_.work() / "src" / "README.TXT") << "Read me first.\r\n";
-        if (const char* prefix = std::getenv("VORN_PREFIX")) previousPrefix_ = prefix;
-        ::setenv("VORN_PREFIX", scene_.prefix().c_str(), 1);
+        writeFile(home_ / "KVIW32.ENG", "installer image");
+        writeFile(home_ / "UNSETW32.ENG", "uninstall launcher");
+        writeFile(scene_.work() / "src" / "README.TXT", "Read me first.\r\n");
+        env_.set("VORN_PREFIX", scene_.prefix().string());
     }
-    void TearDown() override {
-        if (previousPrefix_.empty())
-            ::unsetenv("VORN_PREFIX");
-        else
-            ::setenv("VORN_PREFIX", previousPrefix_.c_str(), 1);
-        fs::current_path(fs::temp_directory_path());
-    }
+    void TearDown() override { fs::current_path(fs::temp_directory_path()); }
 
     // The project's records, written as the project manager keeps them in its home.
     void writeProject() {
@@ -100,15 +89,15 @@ protected:
         fs::current_path(previous);
     }
 
-    e2e::Scene scene_;
+    Scene scene_;
     fs::path home_;
-    std::string previousPrefix_;
+    test_support::ScopedEnvironment env_;
 };
 
 TEST_F(CliBuildTest, BuildScriptsThenMakeWritesTheDiskette) {
     writeProject();
     scene_.answers("");  // every window takes its default button
-    const e2e::RunResult result =
+    const RunResult result =
         scene_.run((home_ / "VORN32.EXE").string(), {"-p", "DEMO", "build-scripts", "+", "make", "--wait"}, {}, home_);
     ASSERT_EQ(result.status, 0) << result.errors;
 
@@ -131,7 +120,7 @@ TEST_F(CliBuildTest, BuildScriptsThenMakeWritesTheDiskette) {
 
 TEST_F(CliBuildTest, StatsPrintsTheStatistics) {
     writeProject();
-    const e2e::RunResult result = scene_.run((home_ / "VORN32.EXE").string(), {"-p", "DEMO", "stats"}, {}, home_);
+    const RunResult result = scene_.run((home_ / "VORN32.EXE").string(), {"-p", "DEMO", "stats"}, {}, home_);
     ASSERT_EQ(result.status, 0) << result.errors;
     EXPECT_NE(result.output.find("Total Files Selected: 2\n"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("Task Bar Items: 1\n"), std::string::npos);
@@ -141,7 +130,7 @@ TEST_F(CliBuildTest, StatsPrintsTheStatistics) {
 
 TEST_F(CliBuildTest, MakeWithoutBuildScriptsFails) {
     writeProject();
-    const e2e::RunResult result = scene_.run((home_ / "VORN32.EXE").string(), {"-p", "DEMO", "make"}, {}, home_);
+    const RunResult result = scene_.run((home_ / "VORN32.EXE").string(), {"-p", "DEMO", "make"}, {}, home_);
     EXPECT_EQ(result.status, 1);
     bool refused = false;
     for (const auto& event : scene_.events("message"))

@@ -1,7 +1,5 @@
 #include "frame_fixture.h"
 
-#include <unistd.h>
-
 #include "gui/qt_ui.h"
 #include "ui/ui.h"
 
@@ -19,11 +17,6 @@ QApplication& application() {
 void FrameTest::SetUp() {
     application();
     previous_ = fs::current_path();
-    // Short: the generated scripts name the home directory in lines of at most 99 characters.
-    static int tests = 0;
-    home_ = fs::temp_directory_path() / ("v32g" + std::to_string(::getpid()) + "-" + std::to_string(++tests));
-    fs::remove_all(home_);
-    fs::create_directories(home_);
     ui::setUi(std::make_unique<gui::QtUi>());
     workspace_ = std::make_unique<authoring::Workspace>(home_);
     frame_ = std::make_unique<Frame>(*workspace_);
@@ -35,7 +28,6 @@ void FrameTest::TearDown() {
     workspace_.reset();
     ui::setUi(nullptr);
     fs::current_path(previous_);
-    fs::remove_all(home_);
 }
 
 void FrameTest::screenshot(QWidget* window, const QString& name) {

@@ -15,6 +15,7 @@
 
 #include "authoring/workspace.h"
 #include "frame.h"
+#include "support/temporary_folder.h"
 
 namespace vorn::vorn32::testing {
 
@@ -37,7 +38,9 @@ public:
 
 private:
     fs::path previous_;
-    fs::path home_;
+    // Short: the generated scripts name the home directory in lines of at most 99 characters.
+    test_support::TemporaryFolder folder_{"v32g"};
+    const fs::path home_ = folder_.path();
     std::unique_ptr<authoring::Workspace> workspace_;
     std::unique_ptr<Frame> frame_;
 };

@@ -9,7 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
-namespace vorn::e2e {
+#include "support/files.h"
+#include "support/temporary_folder.h"
+
+namespace vorn::test_support {
 
 namespace fs = std::filesystem;
 
@@ -21,12 +24,9 @@ struct RunResult {
 
 class Scene {
 public:
-    Scene();   // makes a fresh temporary folder with prefix/, work/ and the answer files
-    ~Scene();  // removes it
-    Scene(const Scene&) = delete;
-    Scene& operator=(const Scene&) = delete;
+    Scene();  // a fresh temporary folder with prefix/, work/ and the answer files, removed with the scene
 
-    const fs::path& root() const { return root_; }
+    const fs::path& root() const { return root_.path(); }
     fs::path prefix() const { return root_ / "prefix"; }
     fs::path work() const { return root_ / "work"; }
     fs::path transcriptFile() const { return root_ / "transcript.jsonl"; }
@@ -49,15 +49,10 @@ public:
     std::vector<nlohmann::json> events(const std::string& kind) const;
 
 private:
-    fs::path root_;
+    TemporaryFolder root_{"vorn-e2e"};
     fs::path kit_;
 };
 
 fs::path buildKit();
 
-// A whole file's bytes (empty when it cannot be read).
-std::string readFile(const fs::path&);
-// Writes a file whole, making its folders first.
-void writeFile(const fs::path&, const std::string& bytes);
-
-}  // namespace vorn::e2e
+}  // namespace vorn::test_support

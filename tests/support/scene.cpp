@@ -1,4 +1,4 @@
-#include "scene.h"
+#include "support/scene.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,30 +13,20 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/files.h"
-
 extern char** environ;
 
-namespace vorn::e2e {
+namespace vorn::test_support {
 
 fs::path buildKit() { return VORN_KIT_DIR; }
 
 Scene::Scene() {
-    std::string pattern = (fs::temp_directory_path() / "vorn-e2e-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
     fs::create_directories(prefix());
     fs::create_directories(work());
     answers("");
 }
 
-Scene::~Scene() {
-    std::error_code ec;
-    platform::removeTree(root_, ec);  // also the read-only folders of inserted diskette images
-}
-
 void Scene::answers(const std::string& script) {
-    std::ofstream(root_ / "answers.txt", std::ios::binary | std::ios::trunc) << script;
+    writeFile(root_ / "answers.txt", script);
     std::error_code ec;
     fs::remove(root_ / "answers.txt.pos", ec);
 }
@@ -163,14 +153,4 @@ std::vector<nlohmann::json> Scene::events(const std::string& kind) const {
     return selected;
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-}  // namespace vorn::e2e
+}  // namespace vorn::test_support
