@@ -9,8 +9,8 @@ TEST_F(DisksTest, ConversionFrom16FillsInTheLongNames) {
     selectProject();
     const fs::path sources = home() / "src";
     fs::create_directories(sources);
-    std::ofstream(sources / "Long File Name.txt") << "x";
-    std::ofstream(sources / "readme.txt") << "x";
+    test_support::writeFile(sources / "Long File Name.txt", "x");
+    test_support::writeFile(sources / "readme.txt", "x");
     addSourceFile({.name = "LONGFI~1.TXT", .path = sources.string()});
     addSourceFile({.name = "MISSING.TXT", .path = sources.string()});
     addSourceFile({.name = "README.TXT", .path = sources.string()});

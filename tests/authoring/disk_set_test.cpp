@@ -15,7 +15,7 @@ protected:
     // `status`, and the project manager started again to find it.
     Workspace& homeWithDiskBuilder(int status = 0) {
         const fs::path program = home() / "PLATTER32.EXE";
-        std::ofstream(program) << "#!/bin/sh\npwd > started.txt\nexit " << status << "\n";
+        test_support::writeFile(program, "#!/bin/sh\npwd > started.txt\nexit " + std::to_string(status) + "\n");
         fs::permissions(program, fs::perms::owner_all);
         return restart();
     }

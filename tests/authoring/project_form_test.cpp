@@ -116,7 +116,7 @@ TEST_F(ProjectFormTest, CheckBoxesShowTheirEntriesAndConfigSysStartsAtThirty) {
 }
 
 TEST_F(ProjectFormTest, SavingNewProjectMakesItCurrent) {
-    std::ofstream(home() / "INSTALL.ISC") << "old";
+    test_support::writeFile(home() / "INSTALL.ISC", "old");
     ProjectForm form(workspace(), ProjectAction::New);
     form.set("name", "ALPHA");
     form.onTargetOs("DOS");
@@ -237,7 +237,8 @@ TEST_F(ReconfigureTest, SwitchingToDosAsksResetAndNoChangesNothing) {
 }
 
 TEST_F(ReconfigureTest, DeleteFormDisablesEveryFieldAndRemovesTheProjectsFiles) {
-    for (const char* ext : {".SRC", ".DSK", ".TGT"}) std::ofstream(home() / (std::string("ALPHA") + ext)) << "x";
+    for (const char* ext : {".SRC", ".DSK", ".TGT"})
+        test_support::writeFile(home() / (std::string("ALPHA") + ext), "x");
     ProjectForm form(workspace(), ProjectAction::Delete);
     EXPECT_EQ(form.title(), "Project will be Deleted");
     for (const char* key : {"name", "W32", "language", "Setup.exe", "enhanced", "uninstalltext"})

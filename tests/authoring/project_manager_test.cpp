@@ -38,7 +38,7 @@ protected:
     // Gives a project's three files distinct contents, as its lists would.
     void fillFiles(const std::string& name) {
         for (const char* ext : {".SRC", ".DSK", ".TGT"})
-            std::ofstream(home() / (name + ext), std::ios::binary) << name << ext << std::string(3, '\0') << "\xff";
+            test_support::writeFile(home() / (name + ext), name + ext + std::string(3, '\0') + "\xff");
     }
     bool said(const std::string& caption, const std::string& text) const {
         return transcript().find("\"caption\":\"" + caption + "\",\"text\":\"" + text + "\"") != std::string::npos;
@@ -66,7 +66,7 @@ TEST_F(ProjectManagerTest, ListsProjectsByNameWithTheirColumns) {
 }
 
 TEST_F(ProjectManagerTest, SelectShowsTheNameAsCaptionAndUnlocksProjectCommands) {
-    std::ofstream(home() / "DISKBLDR.ISC") << "old";
+    test_support::writeFile(home() / "DISKBLDR.ISC", "old");
     EXPECT_FALSE(workspace().requireProject());
     ProjectManager manager(workspace());
     answers("set locator=ga\npress select\n");

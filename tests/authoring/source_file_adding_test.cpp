@@ -14,7 +14,7 @@ protected:
     fs::path sourceFolder(const std::vector<std::pair<std::string, std::size_t>>& files) {
         const fs::path folder = home() / "src";
         fs::create_directories(folder);
-        for (const auto& [name, size] : files) std::ofstream(folder / name) << std::string(size, 'x');
+        for (const auto& [name, size] : files) test_support::writeFile(folder / name, std::string(size, 'x'));
         return folder;
     }
     std::string folderDos() const { return platform::dos::toDos(home() / "src"); }
@@ -33,7 +33,7 @@ TEST_F(SourceFileAddingTest, ImportAddsPlainFilesWithShortAndLongNamesAndSkipsEm
     selectProject({.target = "W32"});
     const fs::path folder = sourceFolder({{"APP.EXE", 10000}, {"Long File Name.txt", 50}, {"EMPTY.DAT", 0}});
     fs::create_directories(folder / "SUB");
-    std::ofstream(folder / "SUB" / "INNER.TXT") << "inner";
+    test_support::writeFile(folder / "SUB" / "INNER.TXT", "inner");
 
     ASSERT_TRUE(importDirectory(workspace(), folder.string()));
     EXPECT_EQ(sourceTexts(msf::FNAME), (std::vector<std::string>{"APP.EXE", "LONGFI~1.TXT"}));
@@ -116,7 +116,7 @@ TEST_F(SourceFileAddingTest, ADirectoryTooLongForTheRecordIsRefusedRatherThanCut
     fs::path deep = home() / "src";
     while (platform::dos::toDos(deep).size() <= 260) deep /= "a-rather-long-folder-name";
     fs::create_directories(deep);
-    std::ofstream(deep / "A.TXT") << "text";
+    test_support::writeFile(deep / "A.TXT", "text");
     EXPECT_FALSE(importDirectory(workspace(), deep.string()));
     EXPECT_EQ(authoring::addSourceFile(workspace(), (deep / "A.TXT").string()), AddOutcome::Failed);
     EXPECT_TRUE(sourceTexts(msf::FNAME).empty());

@@ -2,6 +2,7 @@
 
 #include "authoring/viewer/text_viewer.h"
 #include "platform/dospath.h"
+#include "support/text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,13 +17,11 @@ class TextViewerTest : public AuthoringTest {
 protected:
     // A file of the home directory with these lines, each ended by CR LF.
     fs::path textFile(const std::string& name, const std::vector<std::string>& lines) {
-        std::string text;
-        for (const std::string& line : lines) text += line + "\r\n";
-        return rawFile(name, text);
+        return rawFile(name, test_support::crlfLines(lines));
     }
     fs::path rawFile(const std::string& name, const std::string& bytes) {
         fs::path file = home() / name;
-        std::ofstream(file, std::ios::binary) << bytes;
+        test_support::writeFile(file, bytes);
         return file;
     }
 

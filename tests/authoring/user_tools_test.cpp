@@ -93,7 +93,7 @@ TEST_F(UserToolsTest, ExecuteAsksForTheParameterAndStartsWithoutWaiting) {
 TEST_F(UserToolsTest, ChangeDeleteAndChooser) {
     addTool("Editor", "C:\\BIN\\EDIT.EXE", false);
     fs::create_directories(home() / "bin");
-    std::ofstream(home() / "bin" / "tool.exe") << "x";
+    test_support::writeFile(home() / "bin" / "tool.exe", "x");
     ToolList list(workspace());
     answers("press ...\nfile " + (home() / "bin" / "tool.exe").string() + "\nset Request Parameters=on\npress OK\n");
     list.onChange();

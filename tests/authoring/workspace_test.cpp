@@ -12,8 +12,8 @@ namespace prj = store::prj;
 namespace tgt = store::tgt;
 
 TEST_F(AuthoringTest, StartUpRemovesBothScriptsAndNoProjectIsSelected) {
-    std::ofstream(home() / "INSTALL.ISC") << "old";
-    std::ofstream(home() / "DISKBLDR.ISC") << "old";
+    test_support::writeFile(home() / "INSTALL.ISC", "old");
+    test_support::writeFile(home() / "DISKBLDR.ISC", "old");
     Workspace again(home());
     EXPECT_FALSE(fs::exists(home() / "INSTALL.ISC"));
     EXPECT_FALSE(fs::exists(home() / "DISKBLDR.ISC"));

@@ -19,6 +19,7 @@
 #include "platform/dospath.h"
 #include "support/environment.h"
 #include "support/temporary_folder.h"
+#include "support/text.h"
 
 namespace vorn::installer::testing {
 
@@ -39,11 +40,10 @@ protected:
     // from disk1/ into C:\APP.
     Installation installation(std::initializer_list<std::string_view> project,
                               std::initializer_list<std::string_view> destinations = {"1=."}) {
-        std::string text = "[Project]\r\nPrjName=Demo App\r\nDefPath=C:\\APP\r\n";
-        for (auto line : project) text.append(line).append("\r\n");
-        text += "[Diskettes]\r\n1=Program Disk 1\r\n[Destinations]\r\n";
-        for (auto line : destinations) text.append(line).append("\r\n");
-        text += "[Components]\r\n[VORN25]\r\n";
+        const std::string text = "[Project]\r\nPrjName=Demo App\r\nDefPath=C:\\APP\r\n" +
+                                 test_support::crlfLines(project) +
+                                 "[Diskettes]\r\n1=Program Disk 1\r\n[Destinations]\r\n" +
+                                 test_support::crlfLines(destinations) + "[Components]\r\n[VORN25]\r\n";
         scripts::ScriptError error;
         auto script = scripts::parseInstallerScript(text, error);
         EXPECT_TRUE(script) << error.message();

@@ -16,6 +16,7 @@
 #include "support/environment.h"
 #include "support/files.h"
 #include "support/temporary_folder.h"
+#include "support/text.h"
 
 namespace vorn::installer {
 namespace {
@@ -57,10 +58,8 @@ protected:
                                                "2=DATA"};
         lines.insert(lines.end(), body);
         lines.push_back("[VORN25]");
-        std::string text;
-        for (auto line : lines) text.append(line).append("\r\n");
         scripts::ScriptError error;
-        auto script = scripts::parseInstallerScript(text, error);
+        auto script = scripts::parseInstallerScript(test_support::crlfLines(lines), error);
         EXPECT_TRUE(script) << error.message();
         Installation result;
         result.edition = Edition::Enhanced;

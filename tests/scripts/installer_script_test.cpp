@@ -1,5 +1,7 @@
 #include "scripts/installer_script.h"
 
+#include "support/text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,19 +10,14 @@
 namespace vorn::scripts {
 namespace {
 
-// Joins lines with CR LF after each.
-std::string crlf(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\r\n";
-    return text;
-}
+using test_support::crlfLines;
 
 std::string withSections(const std::vector<std::string>& body) {
     std::vector<std::string> lines{
         "; TIME: 10:00:00 DATE: 01/02/1997", "[Diskettes]", "1=Disk 1", "[Destinations]", "1=.", "2=SAMPLES"};
     lines.insert(lines.end(), body.begin(), body.end());
     lines.push_back("[VORN25]");
-    return crlf(lines);
+    return crlfLines(lines);
 }
 
 InstallerScript parse(const std::string& text) {
@@ -105,7 +102,7 @@ TEST(InstallerScript, RejectsUndefinedCasesNamingTheLine) {
     for (int i = 0; i < 33; ++i) tooManyDisks.push_back(std::to_string(i + 1) + "=D");
     std::vector<std::string> tooManyItems{"[Shell Items]"};
     for (int i = 0; i < 33; ++i) tooManyItems.push_back("X,Y,");
-    for (const auto& c : std::vector<Case>{{crlf({"[Project]", "PrjName=x"}), 2, "end marker"},
+    for (const auto& c : std::vector<Case>{{crlfLines({"[Project]", "PrjName=x"}), 2, "end marker"},
                                            {withSections({"[Project]", "PrjName"}), 8, "no '='"},
                                            {withSections({"[Diskettes]", "2 Disk two"}), 8, "no '='"},
                                            {withSections({"[Destinations]", "3"}), 8, "no '='"},
@@ -148,27 +145,27 @@ InstallerScript sample() {
 
 TEST(InstallerScript, WriterProducesTheGeneratorsLayoutAndReadsBack) {
     std::string text = writeInstallerScript(sample(), {"12:34:56", "01/02/1997"});
-    EXPECT_EQ(text, crlf({"; TIME: 12:34:56 DATE: 01/02/1997",
-                          "[Project]",
-                          "PrjName=Demo Application",
-                          "DefPath=C:\\DEMO",
-                          "DiskSpace=1234",
-                          "DefShellTitle=Demo",
-                          "DoShell=Yes",
-                          "[Diskettes]",
-                          "1=Program Disk 1",
-                          "2=Program Disk 2",
-                          "[Destinations]",
-                          "1=.",
-                          "2=SAMPLES",
-                          "[Components]",
-                          "UNSETW32.EXE,UNSETW32,Yes,NUL,1,1,",
-                          "README.TXT,README.TXT,Yes,NUL,1,1,",
-                          "Long Name.dat,LONGNA~1.DA_,Ask,NUL,2,2,",
-                          "[Shell Items]",
-                          "UNSETW32.EXE,Remove Application,",
-                          "VIEWER.EXE -r,Picture Viewer,",
-                          "[VORN25]"}));
+    EXPECT_EQ(text, crlfLines({"; TIME: 12:34:56 DATE: 01/02/1997",
+                               "[Project]",
+                               "PrjName=Demo Application",
+                               "DefPath=C:\\DEMO",
+                               "DiskSpace=1234",
+                               "DefShellTitle=Demo",
+                               "DoShell=Yes",
+                               "[Diskettes]",
+                               "1=Program Disk 1",
+                               "2=Program Disk 2",
+                               "[Destinations]",
+                               "1=.",
+                               "2=SAMPLES",
+                               "[Components]",
+                               "UNSETW32.EXE,UNSETW32,Yes,NUL,1,1,",
+                               "README.TXT,README.TXT,Yes,NUL,1,1,",
+                               "Long Name.dat,LONGNA~1.DA_,Ask,NUL,2,2,",
+                               "[Shell Items]",
+                               "UNSETW32.EXE,Remove Application,",
+                               "VIEWER.EXE -r,Picture Viewer,",
+                               "[VORN25]"}));
     EXPECT_EQ(parse(text), sample());
 }
 
@@ -183,14 +180,14 @@ TEST(InstallerScript, DosLayoutHasNoSectionsAndNamesEachDiskOnChange) {
     s.files = {{1, "Disk 1", "A.EXE", "A.EX_", "", "Yes"},
                {1, "Disk 1", "B.TXT", "B.TXT", "SAMPLES", "No"},
                {2, "Disk 2", "C.DAT", "C.DAT", "", "Pat"}};
-    EXPECT_EQ(writeDosInstallerScript(s), crlf({"PROD_INFO",    "Demo",         "\\DEMO",       "C",
-                                                "12000",        "Yes",          "N\\A",         "MAKE_TARGET_DIR",
-                                                "SAMPLES",      "END_DIRS",     "CURRENT_DISK", "Disk 1",
-                                                "INSTALL_FILE", "A.EXE",        "A.EX_",        "\\\\",
-                                                "Yes",          "INSTALL_FILE", "B.TXT",        "B.TXT",
-                                                "\\SAMPLES\\",  "No",           "CURRENT_DISK", "Disk 2",
-                                                "INSTALL_FILE", "C.DAT",        "C.DAT",        "\\\\",
-                                                "Pat"}));
+    EXPECT_EQ(writeDosInstallerScript(s), crlfLines({"PROD_INFO",    "Demo",         "\\DEMO",       "C",
+                                                     "12000",        "Yes",          "N\\A",         "MAKE_TARGET_DIR",
+                                                     "SAMPLES",      "END_DIRS",     "CURRENT_DISK", "Disk 1",
+                                                     "INSTALL_FILE", "A.EXE",        "A.EX_",        "\\\\",
+                                                     "Yes",          "INSTALL_FILE", "B.TXT",        "B.TXT",
+                                                     "\\SAMPLES\\",  "No",           "CURRENT_DISK", "Disk 2",
+                                                     "INSTALL_FILE", "C.DAT",        "C.DAT",        "\\\\",
+                                                     "Pat"}));
     s.modifyAutoexec = false;
     s.configFiles = 30;
     std::string text = writeDosInstallerScript(s);

@@ -19,9 +19,9 @@ protected:
     fs::path sourceFolder() {
         const fs::path folder = home() / "src";
         fs::create_directories(folder);
-        std::ofstream(folder / "APP.EXE") << std::string(10000, 'x');
-        std::ofstream(folder / "DATA.ZIP") << std::string(500, 'x');
-        std::ofstream(folder / "EMPTY.TXT");
+        test_support::writeFile(folder / "APP.EXE", std::string(10000, 'x'));
+        test_support::writeFile(folder / "DATA.ZIP", std::string(500, 'x'));
+        test_support::writeFile(folder / "EMPTY.TXT", "");
         return folder;
     }
 };

@@ -126,7 +126,7 @@ TEST_F(ProjectCommandsTest, ReconfigureToDosAsksResetAndKeepsTheTargetOnNo) {
 TEST_F(ProjectCommandsTest, SelectorCopyShowAndDelete) {
     ASSERT_TRUE(addLanguage(workspace(), "ENG"));
     ASSERT_EQ(run({"project", "new", "ALPHA", "--target", "DOS", "--config-files", "25"}), 0);
-    std::ofstream(home() / "ALPHA.DSK") << "disks";
+    test_support::writeFile(home() / "ALPHA.DSK", "disks");
     workspace().clearProject();
     EXPECT_EQ(run({"-p", "alpha"}), 0);
     EXPECT_EQ(workspace().project().name, "ALPHA");
@@ -134,8 +134,7 @@ TEST_F(ProjectCommandsTest, SelectorCopyShowAndDelete) {
 
     EXPECT_EQ(run({"project", "copy", "ALPHA", "BETA"}), 0);
     EXPECT_EQ(workspace().project().name, "BETA");
-    std::ifstream copied(home() / "BETA.DSK");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copied), {}), "disks");
+    EXPECT_EQ(test_support::readFile(home() / "BETA.DSK"), "disks");
 
     std::string shown = output({"project", "show", "BETA"});
     EXPECT_NE(shown.find("Current Project: BETA\n"), std::string::npos);
