@@ -1,5 +1,6 @@
 #include "designer/project_json.h"
 
+#include "designer/project_fields.h"
 #include "platform/text_encoding.h"
 
 #include <nlohmann/json.hpp>
@@ -34,6 +35,10 @@ struct Out {
     void operator()(const char* key, const Int& value) {
         j[key] = value;
     }
+    // Parts that are objects or lists of their own follow the plain members; the callers
+    // write them.
+    template <typename Part>
+    void nested(const char*, const Part&) {}
 };
 
 // Reads fields from a JSON object; absent members keep their value.
@@ -82,213 +87,14 @@ struct In {
         static const Json empty = Json::array();
         return empty;
     }
+    // Parts that are objects or lists of their own are read by the callers.
+    template <typename Part>
+    void nested(const char*, Part&) const {}
     In element(std::size_t i) const {
         if (!j[i].is_object()) throw JsonError(path + "[" + std::to_string(i) + "]: expected an object");
         return In{j[i], path + "[" + std::to_string(i) + "]"};
     }
 };
-
-template <typename V, typename S>
-void settingFields(V&& v, S& s) {
-    v("name", s.name);
-    v("codePath", s.codePath);
-    v("codeEditor", s.codeEditor);
-    v("interpreter", s.interpreter);
-    v("browser", s.browser);
-    v("compiler", s.compiler);
-    v("compilerFlags", s.compilerFlags);
-    v("kind", s.kind);
-    v("multithreaded", s.multithreaded);
-    v("debugOutput", s.debugOutput);
-    v("reserved", s.reserved);
-    v("settingName", s.settingName);
-}
-
-template <typename V, typename F>
-void fieldFields(V&& v, F& f) {
-    v("name", f.name);
-    v("description", f.description);
-    v("dataType", f.dataType);
-    v("bytes", f.bytes);
-    v("editMask", f.editMask);
-    v("reserved", f.reserved);
-}
-
-template <typename V, typename F>
-void tableFieldFields(V&& v, F& f) {
-    v("key", f.key);
-    fieldFields(v, f.field);
-}
-
-template <typename V, typename C>
-void commonFields(V&& v, C& c) {
-    v("tagId", c.tagId);
-    v("caption", c.caption);
-    v("visible", c.visible);
-    v("tabStop", c.tabStop);
-    v("group", c.group);
-    v("disabled", c.disabled);
-    v("lock", c.lock);
-}
-
-template <typename V, typename H>
-void headerFields(V&& v, H& h) {
-    v("name", h.name);
-    v("description", h.description);
-    v("designer", h.designer);
-    v("corporation", h.corporation);
-    v("city", h.city);
-    v("country", h.country);
-    v("zip", h.zip);
-    v("telephone", h.telephone);
-    v("createDate", h.createDate);
-    v("lastDate", h.lastDate);
-}
-
-template <typename V, typename M>
-void menuItemFields(V&& v, M& m) {
-    v("name", m.name);
-    v("caption", m.caption);
-    v("prompt", m.prompt);
-    v("separator", m.separator);
-    v("popup", m.popup);
-    v("inactive", m.inactive);
-    v("checked", m.checked);
-    v("grayed", m.grayed);
-    v("help", m.help);
-}
-
-template <typename V, typename T>
-void tableFields(V&& v, T& t) {
-    v("name", t.name);
-    v("description", t.description);
-    v("dataSource", t.dataSource);
-    v("tableType", t.tableType);
-}
-
-template <typename V, typename F>
-void formFields(V&& v, F& f) {
-    v("showGrid", f.showGrid);
-    v("gridHeight", f.gridHeight);
-    v("gridWidth", f.gridWidth);
-    v("gridOption", f.gridOption);
-    v("x", f.x);
-    v("y", f.y);
-    v("width", f.width);
-    v("height", f.height);
-    v("background", f.background);
-}
-
-template <typename V, typename C>
-void placementFields(V&& v, C& c) {
-    v("x", c.x);
-    v("y", c.y);
-    v("cx", c.cx);
-    v("cy", c.cy);
-    v("internalId", c.internalId);
-    v("tabId", c.tabId);
-}
-
-template <typename V>
-void blockFields(V&& v, FieldEditData& d) {
-    v("readOnly", d.readOnly);
-    v("typeText", d.typeText);
-    v("editMask", d.editMask);
-    v("bytes", d.bytes);
-    v("dataTypeIndex", d.dataTypeIndex);
-    v("linkTable", d.linkTable);
-}
-template <typename V>
-void blockFields(V&& v, MultiStaticData& d) {
-    v("extra1", d.extra1);
-    v("extra2", d.extra2);
-    v("text", d.text);
-    v("extra3", d.extra3);
-    v("border", d.border);
-    v("alignment", d.alignment);
-    v("textColour", d.textColour);
-    v("fontSize", d.fontSize);
-}
-template <typename V>
-void blockFields(V&& v, ButtonData& d) {
-    v("graphic", d.graphic);
-    v("sound", d.sound);
-    v("colour", d.colour);
-    v("graphicPath", d.graphicPath);
-    v("soundPath", d.soundPath);
-}
-template <typename V>
-void blockFields(V&& v, StaticTextData& d) {
-    v("text", d.text);
-    v("border", d.border);
-    v("horizontalAlignment", d.horizontalAlignment);
-    v("verticalAlignment", d.verticalAlignment);
-    v("textColour", d.textColour);
-    v("fontSize", d.fontSize);
-}
-template <typename V>
-void blockFields(V&& v, ListBoxData& d) {
-    v("entries", d.entries);
-    v("horizontalScroll", d.horizontalScroll);
-    v("verticalScroll", d.verticalScroll);
-    v("extra", d.extra);
-    v("linkTable", d.linkTable);
-}
-template <typename V>
-void blockFields(V&& v, ComboBoxData& d) {
-    v("entries", d.entries);
-    v("style", d.style);
-    v("verticalScroll", d.verticalScroll);
-    v("extra", d.extra);
-    v("linkTable", d.linkTable);
-}
-template <typename V>
-void blockFields(V&& v, RadioButtonData& d) {
-    v("groupName", d.groupName);
-}
-template <typename V>
-void blockFields(V&&, NoData&) {}
-template <typename V>
-void blockFields(V&& v, GraphicData& d) {
-    v("imagePath", d.imagePath);
-    v("scaleImage", d.scaleImage);
-}
-template <typename V>
-void blockFields(V&& v, AnimationData& d) {
-    v("delay", d.delay);
-    v("repeat", d.repeat);
-}
-template <typename V>
-void blockFields(V&& v, LineData& d) {
-    v("colour", d.colour);
-    v("thickness", d.thickness);
-}
-template <typename V>
-void blockFields(V&& v, ShapeData& d) {
-    v("fillColour", d.fillColour);
-    v("borderColour", d.borderColour);
-    v("border", d.border);
-    v("thickness", d.thickness);
-    v("fillStyle", d.fillStyle);
-}
-
-template <typename V>
-void fontFields(V&& v, LogFont& f) {
-    v("height", f.height);
-    v("width", f.width);
-    v("escapement", f.escapement);
-    v("orientation", f.orientation);
-    v("weight", f.weight);
-    v("italic", f.italic);
-    v("underline", f.underline);
-    v("strikeOut", f.strikeOut);
-    v("charSet", f.charSet);
-    v("outPrecision", f.outPrecision);
-    v("clipPrecision", f.clipPrecision);
-    v("quality", f.quality);
-    v("pitchAndFamily", f.pitchAndFamily);
-    v("faceName", f.faceName);
-}
 
 std::string hexBytes(const LogFontBytes& font) {
     static const char digits[] = "0123456789abcdef";
@@ -304,8 +110,7 @@ std::string hexBytes(const LogFontBytes& font) {
 
 Json eventJson(const CEventItem& node, bool firstChild) {
     Json j = Json::object();
-    j["text"] = windows1252ToUtf8(node.text);
-    j["type"] = node.type;
+    fields::eventItem(Out{j}, node);
     if (node.parentReference != firstChild) j["parentReference"] = node.parentReference;
     if (!node.children.empty()) {
         Json children = Json::array();
@@ -319,7 +124,7 @@ Json eventsJson(const std::unique_ptr<CEventItem>& root) { return root ? eventJs
 
 Json menuItemJson(const CMenuItem& item, bool isRoot) {
     Json j = Json::object();
-    menuItemFields(Out{j}, item);
+    fields::menuItem(Out{j}, item);
     if (!isRoot && !item.parentReference) j["parentReference"] = false;
     j["events"] = eventsJson(item.events);
     if (!item.children.empty()) {
@@ -333,16 +138,16 @@ Json menuItemJson(const CMenuItem& item, bool isRoot) {
 Json controlJson(const Control& c) {
     Json j = Json::object();
     j["kind"] = kKindNames[static_cast<int>(c.kind) - 1];
-    placementFields(Out{j}, c);
-    commonFields(Out{j}, c.common);
+    fields::controlPlacement(Out{j}, c);
+    fields::common(Out{j}, c.common);
     j["events"] = eventsJson(c.common.events);
     std::visit(
         [&](const auto& block) {
             using B = std::decay_t<decltype(block)>;
-            blockFields(Out{j}, const_cast<B&>(block));
+            fields::block(Out{j}, block);
             if constexpr (std::is_same_v<B, StaticTextData>) {
                 Json font = Json::object();
-                fontFields(Out{font}, const_cast<LogFont&>(block.font));
+                fields::font(Out{font}, block.font);
                 j["font"] = std::move(font);
             }
             if constexpr (std::is_same_v<B, MultiStaticData>) j["font"] = hexBytes(block.font);
@@ -355,7 +160,7 @@ Json controlJson(const Control& c) {
         c.block);
     if (const CTableField* link = c.link()) {
         Json l = Json::object();
-        tableFieldFields(Out{l}, *link);
+        fields::tableField(Out{l}, *link);
         j["link"] = std::move(l);
     }
     return j;
@@ -376,8 +181,7 @@ Json listJson(const CorvinList<T>& list, Each each) {
 std::unique_ptr<CEventItem> eventFrom(const In& in, bool firstChild, int depth) {
     if (depth > kMaxJsonDepth) throw JsonError(in.path + ": tree too deep");
     auto node = std::make_unique<CEventItem>();
-    in("text", node->text);
-    in("type", node->type);
+    fields::eventItem(in, *node);
     node->parentReference = firstChild;
     if (const Json* m = in.member("parentReference")) {
         if (!m->is_boolean()) in.fail("parentReference", "expected true or false");
@@ -399,7 +203,7 @@ std::unique_ptr<CEventItem> eventsFrom(const In& in) {
 std::unique_ptr<CMenuItem> menuItemFrom(const In& in, int depth) {
     if (depth > kMaxJsonDepth) throw JsonError(in.path + ": tree too deep");
     auto item = std::make_unique<CMenuItem>();
-    menuItemFields(in, *item);
+    fields::menuItem(in, *item);
     if (const Json* m = in.member("parentReference")) {
         if (!m->is_boolean()) in.fail("parentReference", "expected true or false");
         item->parentReference = m->get<bool>();
@@ -419,15 +223,15 @@ std::unique_ptr<Control> controlFrom(const In& in) {
         if (kindName == kKindNames[i]) code = i + 1;
     if (!code) in.fail("kind", "unknown control kind");
     auto c = std::make_unique<Control>(Control::make(static_cast<ControlKind>(code)));
-    placementFields(in, *c);
-    commonFields(in, c->common);
+    fields::controlPlacement(in, *c);
+    fields::common(in, c->common);
     c->common.events = eventsFrom(in);
     std::visit(
         [&](auto& block) {
             using B = std::decay_t<decltype(block)>;
-            blockFields(in, block);
+            fields::block(in, block);
             if constexpr (std::is_same_v<B, StaticTextData>)
-                fontFields(in.at("font", Json::value_t::object), block.font);
+                fields::font(in.at("font", Json::value_t::object), block.font);
             if constexpr (std::is_same_v<B, MultiStaticData>) {
                 std::string hex;
                 if (const Json* m = in.member("font")) {
@@ -459,7 +263,7 @@ std::unique_ptr<Control> controlFrom(const In& in) {
             }
         },
         c->block);
-    if (c->link()) tableFieldFields(in.at("link", Json::value_t::object), const_cast<CTableField&>(*c->link()));
+    if (c->link()) fields::tableField(in.at("link", Json::value_t::object), const_cast<CTableField&>(*c->link()));
     return c;
 }
 
@@ -477,11 +281,14 @@ std::unique_ptr<CProject> projectFrom(const In& in) {
     auto project = std::make_unique<CProject>();
     const In cinch = in.at("codeCinch", Json::value_t::object);
     for (std::size_t i = 0; i < kCodeCinchNames.size(); ++i) cinch(kCodeCinchNames[i], project->codeCinch[i]);
-    settingFields(in.at("setting", Json::value_t::object), project->setting);
+    const In setting = in.at("setting", Json::value_t::object);
+    fields::setting(setting, project->setting);
+    setting("settingName", project->setting.settingName);
     listFrom(in, "forms", project->forms, [](const In& f) {
         auto form = std::make_unique<CFormData>();
-        formFields(f, *form);
-        commonFields(f, form->common);
+        fields::formPlacement(f, *form);
+        f("background", form->background);
+        fields::common(f, form->common);
         form->common.events = eventsFrom(f);
         const In controls = f.at("controls", Json::value_t::array);
         for (std::size_t i = 0; i < controls.j.size(); ++i) form->controls.push_back(controlFrom(controls.element(i)));
@@ -489,11 +296,11 @@ std::unique_ptr<CProject> projectFrom(const In& in) {
     });
     listFrom(in, "tables", project->tables, [](const In& t) {
         auto table = std::make_unique<CTable>();
-        tableFields(t, *table);
-        const In fields = t.at("fields", Json::value_t::array);
-        for (std::size_t i = 0; i < fields.j.size(); ++i) {
+        fields::table(t, *table);
+        const In fieldList = t.at("fields", Json::value_t::array);
+        for (std::size_t i = 0; i < fieldList.j.size(); ++i) {
             auto field = std::make_unique<CTableField>();
-            tableFieldFields(fields.element(i), *field);
+            fields::tableField(fieldList.element(i), *field);
             table->fields.push_back(std::move(field));
         }
         return table;
@@ -504,7 +311,7 @@ std::unique_ptr<CProject> projectFrom(const In& in) {
         if (header && header->is_null())
             menu->header.reset();
         else
-            headerFields(m.at("header", Json::value_t::object), *menu->header);
+            fields::menuHeader(m.at("header", Json::value_t::object), *menu->header);
         const Json* root = m.member("root");
         if (root && root->is_null())
             menu->root.reset();
@@ -521,13 +328,11 @@ std::unique_ptr<CProject> projectFrom(const In& in) {
     in.at("unused2", Json::value_t::object)("name", project->unused2.name);
     listFrom(in, "dictionaries", project->dictionaries, [](const In& d) {
         auto dict = std::make_unique<CDict>();
-        d("name", dict->name);
-        d("description", dict->description);
-        d("reserved", dict->reserved);
-        const In fields = d.at("fields", Json::value_t::array);
-        for (std::size_t i = 0; i < fields.j.size(); ++i) {
+        fields::dictionary(d, *dict);
+        const In fieldList = d.at("fields", Json::value_t::array);
+        for (std::size_t i = 0; i < fieldList.j.size(); ++i) {
             auto field = std::make_unique<CField>();
-            fieldFields(fields.element(i), *field);
+            fields::field(fieldList.element(i), *field);
             dict->fields.push_back(std::move(field));
         }
         return dict;
@@ -544,12 +349,14 @@ std::string projectToJson(const CProject& project) {
         cinch[kCodeCinchNames[i]] = windows1252ToUtf8(project.codeCinch[i]);
     j["codeCinch"] = std::move(cinch);
     Json setting = Json::object();
-    settingFields(Out{setting}, project.setting);
+    fields::setting(Out{setting}, project.setting);
+    Out{setting}("settingName", project.setting.settingName);
     j["setting"] = std::move(setting);
     j["forms"] = listJson(project.forms, [](const CFormData& f) {
         Json form = Json::object();
-        formFields(Out{form}, f);
-        commonFields(Out{form}, f.common);
+        fields::formPlacement(Out{form}, f);
+        Out{form}("background", f.background);
+        fields::common(Out{form}, f.common);
         form["events"] = eventsJson(f.common.events);
         Json controls = Json::array();
         for (const auto& c : f.controls) controls.push_back(controlJson(*c));
@@ -558,21 +365,21 @@ std::string projectToJson(const CProject& project) {
     });
     j["tables"] = listJson(project.tables, [](const CTable& t) {
         Json table = Json::object();
-        tableFields(Out{table}, t);
-        Json fields = Json::array();
+        fields::table(Out{table}, t);
+        Json fieldList = Json::array();
         for (const auto& f : t.fields) {
             Json field = Json::object();
-            tableFieldFields(Out{field}, *f);
-            fields.push_back(std::move(field));
+            fields::tableField(Out{field}, *f);
+            fieldList.push_back(std::move(field));
         }
-        table["fields"] = std::move(fields);
+        table["fields"] = std::move(fieldList);
         return table;
     });
     j["menus"] = listJson(project.menus, [](const CMenuData& m) {
         Json menu = Json::object();
         if (m.header) {
             Json header = Json::object();
-            headerFields(Out{header}, *m.header);
+            fields::menuHeader(Out{header}, *m.header);
             menu["header"] = std::move(header);
         } else {
             menu["header"] = nullptr;
@@ -584,16 +391,14 @@ std::string projectToJson(const CProject& project) {
     j["unused2"] = listJson(project.unused2, [](const Unused&) { return Json(); });
     j["dictionaries"] = listJson(project.dictionaries, [](const CDict& d) {
         Json dict = Json::object();
-        dict["name"] = windows1252ToUtf8(d.name);
-        dict["description"] = windows1252ToUtf8(d.description);
-        dict["reserved"] = d.reserved;
-        Json fields = Json::array();
+        fields::dictionary(Out{dict}, d);
+        Json fieldList = Json::array();
         for (const auto& f : d.fields) {
             Json field = Json::object();
-            fieldFields(Out{field}, *f);
-            fields.push_back(std::move(field));
+            fields::field(Out{field}, *f);
+            fieldList.push_back(std::move(field));
         }
-        dict["fields"] = std::move(fields);
+        dict["fields"] = std::move(fieldList);
         return dict;
     });
     return j.dump(2) + "\n";
