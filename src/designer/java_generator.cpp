@@ -66,6 +66,188 @@ void renderNodes(const std::vector<std::unique_ptr<CEventItem>>& nodes, const st
     }
 }
 
+// ---- the definition line of each control kind ----
+
+// What a control's definition needs: its form, the project's name, and the argument
+// pieces most kinds share.
+struct DefinitionContext {
+    DefinitionContext(const CFormData& form, const Control& c, const std::string& projectName)
+        : form(form),
+          c(c),
+          p(projectName),
+          v(c.common.tagId),
+          x(std::to_string(c.x)),
+          y(std::to_string(c.y)),
+          place(x + ", " + y + ", " + std::to_string(c.cx) + ", " + std::to_string(c.cy)),
+          vis(flag(c.common.visible)),
+          state(vis + ", " + flag(c.common.disabled) + ", " + flag(c.common.tabStop)) {}
+
+    template <typename Block>
+    const Block& block() const {
+        return std::get<Block>(c.block);
+    }
+
+    const CFormData& form;
+    const Control& c;
+    const std::string& p;
+    const std::string& v;
+    const std::string x, y, place, vis, state;
+};
+
+// The constructor's arguments and what closes its line, with any lines before and after.
+struct Definition {
+    Definition(std::string args = {}, std::string close = ");\n", std::string after = {})
+        : args(std::move(args)), close(std::move(close)), after(std::move(after)) {}
+    std::string args;
+    std::string close;
+    std::string after;
+    std::string before;
+};
+
+std::string textArguments(std::uint8_t pitchAndFamily, std::int32_t fontSize, std::int32_t weight, std::uint8_t italic,
+                          std::uint8_t underline) {
+    const char* family = (pitchAndFamily & 0x30) == 0x30 ? "Courier"
+                         : (pitchAndFamily & 0x10)       ? "TimesRoman"
+                         : (pitchAndFamily & 0x20)       ? "Helvetica"
+                                                         : "Dialog";
+    return quoted(family) + ", " + std::to_string(fontSize / 8) + ", " + flag(weight > 600) + ", " + flag(italic) +
+           ", " + flag(underline);
+}
+
+std::string escapedText(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out += "\\n";
+            ++i;
+        } else if (text[i] == '\t') {
+            out += "\\t";
+        } else {
+            out += text[i];
+        }
+    }
+    if (!out.ends_with("\\n")) out += "\\n";
+    return out;
+}
+
+std::string addItems(const std::string& v, const std::string& entries) {
+    std::string out;
+    std::size_t start = 0;
+    while (start <= entries.size()) {
+        std::size_t end = entries.find("\r\n", start);
+        const std::string entry = entries.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!entry.empty()) out += "\t\t" + v + ".addItem(\"" + entry + "\");\n";
+        if (end == std::string::npos) break;
+        start = end + 2;
+    }
+    return out;
+}
+
+Definition fieldEdit(const DefinitionContext& k) {
+    const auto& d = k.block<FieldEditData>();
+    return {k.place + ", " + quoted(k.v) + ", " + quoted(d.editMask) + ", " + k.state + ", " + flag(d.readOnly) + ", " +
+            std::to_string(d.bytes) + ", " + quoted(d.link.field.dataType)};
+}
+
+Definition multiStatic(const DefinitionContext& k) {
+    const auto& d = k.block<MultiStaticData>();
+    const auto& b = d.font.bytes;
+    return {k.place + ", " +
+            textArguments(b[LogFontBytes::kPitchAndFamily], d.fontSize, d.font.weight(), b[LogFontBytes::kItalic],
+                          b[LogFontBytes::kUnderline]) +
+            ", " + quoted(escapedText(d.text)) + ", " + colour(d.textColour) + ", " + colour(k.form.background) + ", " +
+            flag(d.border) + ", " + colour(d.textColour) + ", " + k.vis + ", " + std::to_string(d.alignment)};
+}
+
+Definition button(const DefinitionContext& k) {
+    const auto& d = k.block<ButtonData>();
+    const std::string img = d.graphic ? k.p + "App." + k.v + "Image" : "null";
+    // The colour is left open: the line's own close, ") );", ends it.
+    const std::string colourOpen = colour(d.colour).substr(0, colour(d.colour).size() - 1);
+    return {k.place + ", " + quoted(k.c.common.caption) + ", 1, " + img + ", " + k.state + ", " + colourOpen, ") );\n"};
+}
+
+Definition staticText(const DefinitionContext& k) {
+    const auto& d = k.block<StaticTextData>();
+    const LogFont& f = d.font;
+    return {k.place + ", " + textArguments(f.pitchAndFamily, d.fontSize, f.weight, f.italic, f.underline) + ", " +
+            quoted(d.text) + ", " + colour(d.textColour) + ", " + colour(k.form.background) + ", " + flag(d.border) +
+            ", " + colour(d.textColour) + ", " + k.vis + ", " + std::to_string(d.horizontalAlignment) + ", " +
+            std::to_string(d.verticalAlignment)};
+}
+
+Definition radioButton(const DefinitionContext& k) {
+    return {k.place + ", " + quoted(k.c.common.caption) + ", " + k.block<RadioButtonData>().groupName +
+            "Group, true, " + k.state};
+}
+
+Definition checkBox(const DefinitionContext& k) {
+    return {k.place + ", " + quoted(k.c.common.caption) + ", " + k.state};
+}
+
+Definition listBox(const DefinitionContext& k) {
+    return {k.place + ", 5, false, " + k.state, ");\n", addItems(k.v, k.block<ListBoxData>().entries)};
+}
+
+Definition comboBox(const DefinitionContext& k) {
+    return {k.place + ", " + k.state, ");\n", addItems(k.v, k.block<ComboBoxData>().entries)};
+}
+
+Definition groupBox(const DefinitionContext& k) {
+    return {k.place + ", " + quoted(k.c.common.caption) + ", 1, Color.black, " + colour(k.form.background) + ", " +
+            k.state};
+}
+
+Definition graphic(const DefinitionContext& k) {
+    const auto& d = k.block<GraphicData>();
+    const std::string img = d.imagePath.empty() ? "null" : k.p + "App." + k.v + "Image";
+    return {k.place + ", 1, " + img + ", " + k.state + ", " + flag(d.scaleImage)};
+}
+
+// The frames are gathered in an array declared and filled before the definition.
+Definition animation(const DefinitionContext& k) {
+    const auto& d = k.block<AnimationData>();
+    const std::string loop = k.v + "ImageLoop";
+    const std::string n = std::to_string(d.images.size());
+    Definition result;
+    result.before = "\t\tImage " + loop + "[];\n" + "\t\t" + loop + " = new Image[" + n + "];\n";
+    for (std::size_t i = 0; i < d.images.size(); ++i)
+        if (!d.images[i].empty())
+            result.before += "\t\t" + loop + "[" + std::to_string(i) + "] = " + k.p + "App." + k.v + "Image" +
+                             std::to_string(i) + ";\n";
+    result.args = k.place + ", " + k.vis + ", " + flag(d.repeat) + ", true, " +
+                  std::to_string(static_cast<std::uint32_t>(d.delay)) + ", " + loop + ", " + n;
+    return result;
+}
+
+Definition line(const DefinitionContext& k) {
+    const auto& d = k.block<LineData>();
+    return {k.x + ", " + k.y + ", " + std::to_string(k.c.x + k.c.cx) + ", " + std::to_string(k.c.y + k.c.cy) + ", 0, " +
+            std::to_string(d.thickness + 1) + ", " + colour(d.colour) + ", " + k.vis};
+}
+
+Definition shape(const DefinitionContext& k) {
+    const auto& d = k.block<ShapeData>();
+    return {k.place + ", false, " + flag(k.c.kind == ControlKind::Ellipse) + ", " + flag(d.fillStyle == 1) + ", " +
+            std::to_string(d.thickness + 1) + ", " + colour(d.borderColour) + ", " + colour(d.fillColour) + ", " +
+            flag(d.border) + ", " + k.vis};
+}
+
+struct KindRule {
+    Definition (*define)(const DefinitionContext&);
+    // Painted by the form on its back rather than added to it as a component.
+    bool drawnOnFormBack;
+};
+
+// In ControlKind order.
+constexpr KindRule kKindRules[kControlKinds] = {
+    {fieldEdit, false}, {multiStatic, true}, {button, false},   {staticText, true}, {radioButton, false},
+    {checkBox, false},  {listBox, false},    {comboBox, false}, {groupBox, true},   {graphic, false},
+    {animation, false}, {line, true},        {shape, true},     {shape, true},
+};
+
+const KindRule& kindRule(ControlKind kind) { return kKindRules[static_cast<int>(kind) - 1]; }
+
 class Generator {
 public:
     explicit Generator(const CProject& project)
@@ -168,151 +350,13 @@ private:
     }
 
     void definition(const CFormData& form, const Control& c) {
+        const KindRule& rule = kindRule(c.kind);
+        const Definition d = rule.define(DefinitionContext(form, c, p_));
         const std::string& v = c.common.tagId;
-        const std::string x = std::to_string(c.x), y = std::to_string(c.y), w = std::to_string(c.cx),
-                          h = std::to_string(c.cy);
-        const std::string place = x + ", " + y + ", " + w + ", " + h;
-        const std::string vis = flag(c.common.visible), dis = flag(c.common.disabled), tab = flag(c.common.tabStop);
-        const std::string state = vis + ", " + dis + ", " + tab;
-        std::string args;
-        std::string close = ");\n";
-        bool addLine = true;
-        std::string after;
-        switch (c.kind) {
-            case ControlKind::Button: {
-                const auto& d = std::get<ButtonData>(c.block);
-                const std::string img = d.graphic ? p_ + "App." + v + "Image" : "null";
-                // The colour is left open: the line's own close, ") );", ends it.
-                const std::string colourOpen = colour(d.colour).substr(0, colour(d.colour).size() - 1);
-                args = place + ", " + quoted(c.common.caption) + ", 1, " + img + ", " + state + ", " + colourOpen;
-                close = ") );\n";
-                break;
-            }
-            case ControlKind::CheckBox: args = place + ", " + quoted(c.common.caption) + ", " + state; break;
-            case ControlKind::ComboBox:
-                args = place + ", " + state;
-                after = addItems(v, std::get<ComboBoxData>(c.block).entries);
-                break;
-            case ControlKind::ListBox:
-                args = place + ", 5, false, " + state;
-                after = addItems(v, std::get<ListBoxData>(c.block).entries);
-                break;
-            case ControlKind::RadioButton:
-                args = place + ", " + quoted(c.common.caption) + ", " + std::get<RadioButtonData>(c.block).groupName +
-                       "Group, true, " + state;
-                break;
-            case ControlKind::GroupBox:
-                args = place + ", " + quoted(c.common.caption) + ", 1, Color.black, " + colour(form.background) + ", " +
-                       state;
-                addLine = false;
-                break;
-            case ControlKind::Line: {
-                const auto& d = std::get<LineData>(c.block);
-                args = x + ", " + y + ", " + std::to_string(c.x + c.cx) + ", " + std::to_string(c.y + c.cy) + ", 0, " +
-                       std::to_string(d.thickness + 1) + ", " + colour(d.colour) + ", " + vis;
-                addLine = false;
-                break;
-            }
-            case ControlKind::Rectangle:
-            case ControlKind::Ellipse: {
-                const auto& d = std::get<ShapeData>(c.block);
-                args = place + ", false, " + flag(c.kind == ControlKind::Ellipse) + ", " + flag(d.fillStyle == 1) +
-                       ", " + std::to_string(d.thickness + 1) + ", " + colour(d.borderColour) + ", " +
-                       colour(d.fillColour) + ", " + flag(d.border) + ", " + vis;
-                addLine = false;
-                break;
-            }
-            case ControlKind::Graphic: {
-                const auto& d = std::get<GraphicData>(c.block);
-                const std::string img = d.imagePath.empty() ? "null" : p_ + "App." + v + "Image";
-                args = place + ", 1, " + img + ", " + state + ", " + flag(d.scaleImage);
-                break;
-            }
-            case ControlKind::Animation: {
-                const auto& d = std::get<AnimationData>(c.block);
-                const std::string loop = v + "ImageLoop";
-                const std::string n = std::to_string(d.images.size());
-                out_ += "\t\tImage " + loop + "[];\n";
-                out_ += "\t\t" + loop + " = new Image[" + n + "];\n";
-                for (std::size_t i = 0; i < d.images.size(); ++i)
-                    if (!d.images[i].empty())
-                        out_ += "\t\t" + loop + "[" + std::to_string(i) + "] = " + p_ + "App." + v + "Image" +
-                                std::to_string(i) + ";\n";
-                args = place + ", " + vis + ", " + flag(d.repeat) + ", true, " +
-                       std::to_string(static_cast<std::uint32_t>(d.delay)) + ", " + loop + ", " + n;
-                break;
-            }
-            case ControlKind::FieldEdit: {
-                const auto& d = std::get<FieldEditData>(c.block);
-                args = place + ", " + quoted(v) + ", " + quoted(d.editMask) + ", " + state + ", " + flag(d.readOnly) +
-                       ", " + std::to_string(d.bytes) + ", " + quoted(d.link.field.dataType);
-                break;
-            }
-            case ControlKind::StaticText: {
-                const auto& d = std::get<StaticTextData>(c.block);
-                const LogFont& f = d.font;
-                args = place + ", " + textArguments(f.pitchAndFamily, d.fontSize, f.weight, f.italic, f.underline) +
-                       ", " + quoted(d.text) + ", " + colour(d.textColour) + ", " + colour(form.background) + ", " +
-                       flag(d.border) + ", " + colour(d.textColour) + ", " + vis + ", " +
-                       std::to_string(d.horizontalAlignment) + ", " + std::to_string(d.verticalAlignment);
-                addLine = false;
-                break;
-            }
-            case ControlKind::MultiStatic: {
-                const auto& d = std::get<MultiStaticData>(c.block);
-                const auto& b = d.font.bytes;
-                args = place + ", " +
-                       textArguments(b[LogFontBytes::kPitchAndFamily], d.fontSize, d.font.weight(),
-                                     b[LogFontBytes::kItalic], b[LogFontBytes::kUnderline]) +
-                       ", " + quoted(escapedText(d.text)) + ", " + colour(d.textColour) + ", " +
-                       colour(form.background) + ", " + flag(d.border) + ", " + colour(d.textColour) + ", " + vis +
-                       ", " + std::to_string(d.alignment);
-                addLine = false;
-                break;
-            }
-        }
-        out_ += "\t\t" + v + " = new " + kindInfo(c.kind).javaClass + "(" + args + close;
-        if (addLine) out_ += "\t\tCFBack.add(" + v + ");\n";
-        out_ += after;
-    }
-
-    static std::string textArguments(std::uint8_t pitchAndFamily, std::int32_t fontSize, std::int32_t weight,
-                                     std::uint8_t italic, std::uint8_t underline) {
-        const char* family = (pitchAndFamily & 0x30) == 0x30 ? "Courier"
-                             : (pitchAndFamily & 0x10)       ? "TimesRoman"
-                             : (pitchAndFamily & 0x20)       ? "Helvetica"
-                                                             : "Dialog";
-        return quoted(family) + ", " + std::to_string(fontSize / 8) + ", " + flag(weight > 600) + ", " + flag(italic) +
-               ", " + flag(underline);
-    }
-
-    static std::string escapedText(const std::string& text) {
-        std::string out;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-                out += "\\n";
-                ++i;
-            } else if (text[i] == '\t') {
-                out += "\\t";
-            } else {
-                out += text[i];
-            }
-        }
-        if (!out.ends_with("\\n")) out += "\\n";
-        return out;
-    }
-
-    static std::string addItems(const std::string& v, const std::string& entries) {
-        std::string out;
-        std::size_t start = 0;
-        while (start <= entries.size()) {
-            std::size_t end = entries.find("\r\n", start);
-            const std::string entry = entries.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            if (!entry.empty()) out += "\t\t" + v + ".addItem(\"" + entry + "\");\n";
-            if (end == std::string::npos) break;
-            start = end + 2;
-        }
-        return out;
+        out_ += d.before;
+        out_ += "\t\t" + v + " = new " + kindInfo(c.kind).javaClass + "(" + d.args + d.close;
+        if (!rule.drawnOnFormBack) out_ += "\t\tCFBack.add(" + v + ");\n";
+        out_ += d.after;
     }
 
     void paintMethod(const CFormData& form) {
@@ -321,17 +365,10 @@ private:
             const std::string& v = c->common.tagId;
             if (v.empty()) continue;
             out_ += "\t\tif(" + v + ".bVisible == true)\n";
-            switch (c->kind) {
-                case ControlKind::StaticText:
-                case ControlKind::MultiStatic:
-                case ControlKind::GroupBox:
-                case ControlKind::Line:
-                case ControlKind::Rectangle:
-                case ControlKind::Ellipse: out_ += "\t\t\t" + v + ".paint( CFBack.getGraphics() );\n"; break;
-                default:
-                    out_ +=
-                        "\t\t\t" + v + ".reshape(" + v + ".xPos, " + v + ".yPos, " + v + ".Width, " + v + ".Height);\n";
-            }
+            if (kindRule(c->kind).drawnOnFormBack)
+                out_ += "\t\t\t" + v + ".paint( CFBack.getGraphics() );\n";
+            else
+                out_ += "\t\t\t" + v + ".reshape(" + v + ".xPos, " + v + ".yPos, " + v + ".Width, " + v + ".Height);\n";
         }
         out_ += "\n\t}\n\n";
     }
