@@ -39,17 +39,17 @@ void DisketteImages::insert(std::string_view label) {
     if (!volume_) volume_ = fat12::Volume::format(kilobytes_, label);
 }
 
-int DisketteImages::add(const fs::path& file, std::string_view diskName) {
-    if (!volume_) return 4;
+DiskFileResult DisketteImages::add(const fs::path& file, std::string_view diskName) {
+    if (!volume_) return DiskFileResult::Done;
     std::string problem;
     Added added = fat12::addHostFile(*volume_, fat12::Volume::kRoot, diskName, file, problem);
     if (added == Added::NameTaken && volume_->removeFile(diskName))
         added = fat12::addHostFile(*volume_, fat12::Volume::kRoot, diskName, file, problem);
     switch (added) {
-        case Added::Done: return 4;
+        case Added::Done: return DiskFileResult::Done;
         case Added::DiskFull:
-        case Added::DirectoryFull: return 3;
-        default: return 2;
+        case Added::DirectoryFull: return DiskFileResult::WriteFailed;
+        default: return DiskFileResult::CannotCreate;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "diskbuilder/disk_file_result.h"
 #include "platform/fat12.h"
 
 namespace vorn::diskbuilder {
@@ -34,9 +35,9 @@ public:
     // Save the image of the diskette before first.
     void insert(std::string_view label);
     // Puts the file just written at `file` onto the current image under `diskName` (replacing
-    // a file of that name): 4, or 3 when it does not fit, 2 when a FAT diskette cannot hold
-    // the name or the file cannot be read.
-    int add(const fs::path& file, std::string_view diskName);
+    // a file of that name): WriteFailed when it does not fit, CannotCreate when a FAT
+    // diskette cannot hold the name or the file cannot be read.
+    DiskFileResult add(const fs::path& file, std::string_view diskName);
     // Writes the current image, when there is one, to `path()`.
     bool save();
     const fs::path& path() const { return path_; }

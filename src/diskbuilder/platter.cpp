@@ -145,31 +145,31 @@ std::string qualifyTransferTarget(std::string_view target) {
     return qualified;
 }
 
-int transferFile(const scripts::DiskComponent& component, const fs::path& source, const fs::path& destination,
-                 ui::Progress& progress) {
+DiskFileResult transferFile(const scripts::DiskComponent& component, const fs::path& source,
+                            const fs::path& destination, ui::Progress& progress) {
     std::error_code ec;
-    if (!fs::exists(source, ec)) return 1;
+    if (!fs::exists(source, ec)) return DiskFileResult::SourceUnusable;
     if (component.instruction == "Copy") {
         progress.setStatus(kStatusLine, "Copying ...");
-        if (!copyReplacing(source, destination)) return 3;
+        if (!copyReplacing(source, destination)) return DiskFileResult::WriteFailed;
         carryTimes(platform::fileTimes(source), destination);
-        return 4;
+        return DiskFileResult::Done;
     }
-    if (component.instruction != "Compress") return 1;
+    if (component.instruction != "Compress") return DiskFileResult::SourceUnusable;
     auto times = platform::fileTimes(source);
     progress.setStatus(kStatusLine, "Compressing ...");
-    int result;
+    DiskFileResult result;
     if (isCompressed(source)) {
-        result = copyReplacing(source, destination) ? 4 : 3;
+        result = copyReplacing(source, destination) ? DiskFileResult::Done : DiskFileResult::WriteFailed;
     } else {
         result = compressFile(source, destination);
-        if (result == kCompressDone) platform::markExecutableIfDue(destination);
+        if (result == DiskFileResult::Done) platform::markExecutableIfDue(destination);
     }
-    if (result != 4) return result;
+    if (result != DiskFileResult::Done) return result;
     auto size = fs::file_size(destination, ec);
-    if (ec || size == 0) return 3;
+    if (ec || size == 0) return DiskFileResult::WriteFailed;
     carryTimes(times, destination);
-    return 4;
+    return DiskFileResult::Done;
 }
 
 namespace {
@@ -191,15 +191,15 @@ TransferEnd stopWithErrors() {
 
 // One component line onto its diskette and, when images are written, onto its image: a file
 // the image has no room for is taken off the diskette again.
-int transferToDiskette(const scripts::DiskComponent& component, const std::string& destination, DisketteImages& images,
-                       ui::Progress& progress) {
+DiskFileResult transferToDiskette(const scripts::DiskComponent& component, const std::string& destination,
+                                  DisketteImages& images, ui::Progress& progress) {
     // Paths on a diskette drive are resolved at each attempt: the diskette may change.
     const fs::path file = dos::resolve(destination);
-    const int result = transferFile(component, dos::resolve(component.source), file, progress);
-    if (result != 4 || !images.enabled()) return result;
-    const int imaged = images.add(file, component.diskName);
+    const DiskFileResult result = transferFile(component, dos::resolve(component.source), file, progress);
+    if (result != DiskFileResult::Done || !images.enabled()) return result;
+    const DiskFileResult imaged = images.add(file, component.diskName);
     std::error_code ec;
-    if (imaged != 4) platform::removeEntry(file, ec);
+    if (imaged != DiskFileResult::Done) platform::removeEntry(file, ec);
     return imaged;
 }
 
@@ -241,13 +241,14 @@ TransferEnd transferAll(const scripts::DiskBuilderScript& script, const std::str
                 saveImage(images);
                 return TransferEnd::Cancelled;
             }
-            int result = transferToDiskette(component, destination, images, progress);
-            if (result == 4) break;
-            if (result == 2 &&
+            const DiskFileResult result = transferToDiskette(component, destination, images, progress);
+            if (result == DiskFileResult::Done) break;
+            if (result == DiskFileResult::CannotCreate &&
                 ui::message(destination, kCannotCreate, Buttons::RetryCancel, Icon::Information) == Answer::Retry)
                 continue;
-            if (result == 1) ui::message(component.source, kConflict, Buttons::Ok, Icon::Error);
-            if (result == 3) ui::message(destination, kDiskFull, Buttons::Ok, Icon::Error);
+            if (result == DiskFileResult::SourceUnusable)
+                ui::message(component.source, kConflict, Buttons::Ok, Icon::Error);
+            if (result == DiskFileResult::WriteFailed) ui::message(destination, kDiskFull, Buttons::Ok, Icon::Error);
             saveImage(images);
             return stopWithErrors();
         }
@@ -288,9 +289,9 @@ int runDiskBuilder(const fs::path& programDirectory) {
 
 int compressCommand(std::string_view source, std::string_view destination, std::ostream& errors) {
     switch (compressFile(dos::resolve(source), dos::resolve(destination))) {
-        case kCompressDone: return 0;
-        case kCompressCannotOpenSource: errors << "platter32: cannot open " << source << "\n"; break;
-        case kCompressCannotCreateDestination: errors << "platter32: cannot create " << destination << "\n"; break;
+        case DiskFileResult::Done: return 0;
+        case DiskFileResult::SourceUnusable: errors << "platter32: cannot open " << source << "\n"; break;
+        case DiskFileResult::CannotCreate: errors << "platter32: cannot create " << destination << "\n"; break;
         default: errors << "platter32: writing " << destination << " failed\n"; break;
     }
     return 1;

@@ -49,11 +49,9 @@ ui::ProgressRequest progressDialog();
 // directory).
 std::string qualifyTransferTarget(std::string_view target);
 
-// One component line put onto the diskette: 4 done, 1 the source is missing or unreadable or
-// the instruction is neither "Copy" nor "Compress", 2 the destination cannot be created,
-// 3 the copy failed or a compressed destination is empty (a full diskette).
-int transferFile(const scripts::DiskComponent&, const fs::path& source, const fs::path& destination,
-                 ui::Progress&);
+// One component line put onto the diskette.
+DiskFileResult transferFile(const scripts::DiskComponent&, const fs::path& source, const fs::path& destination,
+                            ui::Progress&);
 
 enum class TransferEnd { Completed, StoppedWithErrors, Cancelled };
 

@@ -157,23 +157,23 @@ SzddCoder& threadCoder() {
 
 }  // namespace
 
-int compressFile(const fs::path& source, const fs::path& destination) {
+DiskFileResult compressFile(const fs::path& source, const fs::path& destination) {
     File in(std::fopen(source.c_str(), "rb"));
     struct stat info {};
-    if (!in || ::fstat(::fileno(in.get()), &info) != 0 || !S_ISREG(info.st_mode)) return kCompressCannotOpenSource;
+    if (!in || ::fstat(::fileno(in.get()), &info) != 0 || !S_ISREG(info.st_mode)) return DiskFileResult::SourceUnusable;
     std::setvbuf(in.get(), nullptr, _IOFBF, kStreamBufferSize);
     // The header holds the length in 32 bits: a longer file would expand cut short.
-    if (std::fseek(in.get(), 0, SEEK_END) != 0) return kCompressCannotOpenSource;
+    if (std::fseek(in.get(), 0, SEEK_END) != 0) return DiskFileResult::SourceUnusable;
     const long end = std::ftell(in.get());
-    if (end < 0 || static_cast<unsigned long>(end) > 0xFFFFFFFFul) return kCompressCannotOpenSource;
+    if (end < 0 || static_cast<unsigned long>(end) > 0xFFFFFFFFul) return DiskFileResult::SourceUnusable;
     std::fseek(in.get(), 0, SEEK_SET);
 
     int fd = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return kCompressCannotCreateDestination;
+    if (fd < 0) return DiskFileResult::CannotCreate;
     File out(::fdopen(fd, "wb"));
     if (!out) {
         ::close(fd);
-        return kCompressCannotCreateDestination;
+        return DiskFileResult::CannotCreate;
     }
     std::setvbuf(out.get(), nullptr, _IOFBF, kStreamBufferSize);
 
@@ -186,7 +186,7 @@ int compressFile(const fs::path& source, const fs::path& destination) {
             [&](unsigned char* buffer, std::size_t size) { return std::fread(buffer, 1, size, in.get()); },
             [&](const unsigned char* data, std::size_t size) { return std::fwrite(data, 1, size, out.get()) == size; });
     written = std::fclose(out.release()) == 0 && written;
-    return written ? kCompressDone : kCompressWriteFailed;
+    return written ? DiskFileResult::Done : DiskFileResult::WriteFailed;
 }
 
 bool isCompressed(const fs::path& path) { return lz::hasSzddSignature(path); }

@@ -10,21 +10,16 @@
 #include <span>
 #include <vector>
 
+#include "diskbuilder/disk_file_result.h"
+
 namespace vorn::diskbuilder {
 
 namespace fs = std::filesystem;
 
-// compressFile results; 4, 1 and 2 are the disk builder's, 3 marks a failed write.
-inline constexpr int kCompressDone = 4;
-inline constexpr int kCompressCannotOpenSource = 1;
-inline constexpr int kCompressCannotCreateDestination = 2;
-inline constexpr int kCompressWriteFailed = 3;
-
 // Writes `source` to `destination` (replaced, never through a link) in the SZDD format.
-// Returns 4 when written, 1 when the source cannot be opened for reading (or is too long
-// for the header's 32-bit length), 2 when the destination cannot be created, 3 when writing
-// it failed (a full diskette).
-int compressFile(const fs::path& source, const fs::path& destination);
+// SourceUnusable when the source cannot be opened for reading (or is too long for the
+// header's 32-bit length), WriteFailed when writing the destination failed (a full diskette).
+DiskFileResult compressFile(const fs::path& source, const fs::path& destination);
 
 // Whether the file's first eight bytes are the SZDD signature.
 bool isCompressed(const fs::path&);

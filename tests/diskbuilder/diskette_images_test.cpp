@@ -77,14 +77,15 @@ TEST_F(DisketteImagesTest, TheSizeComesFromTheEnvironmentElseTheSettingsFile) {
 TEST_F(DisketteImagesTest, ALabelMetAgainGoesOnWithItsImage) {
     DisketteImages images(720);
     images.insert("Disk 1");
-    EXPECT_EQ(images.add(write("a/ONE.TXT", "one"), "ONE.TXT"), 4);
+    EXPECT_EQ(images.add(write("a/ONE.TXT", "one"), "ONE.TXT"), DiskFileResult::Done);
     ASSERT_TRUE(images.save());
     images.insert("Disk 2");
-    EXPECT_EQ(images.add(write("a/TWO.TXT", "two"), "TWO.TXT"), 4);
+    EXPECT_EQ(images.add(write("a/TWO.TXT", "two"), "TWO.TXT"), DiskFileResult::Done);
     ASSERT_TRUE(images.save());
     images.insert("Disk 1");
-    EXPECT_EQ(images.add(write("a/THREE.TXT", "three"), "THREE.TXT"), 4);
-    EXPECT_EQ(images.add(write("b/ONE.TXT", "one again"), "ONE.TXT"), 4);  // replaced, as on a diskette
+    EXPECT_EQ(images.add(write("a/THREE.TXT", "three"), "THREE.TXT"), DiskFileResult::Done);
+    EXPECT_EQ(images.add(write("b/ONE.TXT", "one again"), "ONE.TXT"),
+              DiskFileResult::Done);  // replaced, as on a diskette
     ASSERT_TRUE(images.save());
     EXPECT_EQ(namesOn("Disk 1"), (std::vector<std::string>{"THREE.TXT", "ONE.TXT"}));
     EXPECT_EQ(namesOn("Disk 2"), (std::vector<std::string>{"TWO.TXT"}));
@@ -94,16 +95,16 @@ TEST_F(DisketteImagesTest, ALabelMetAgainGoesOnWithItsImage) {
 TEST_F(DisketteImagesTest, AFileWithoutRoomOrWithANameNoDisketteHoldsIsRefused) {
     DisketteImages images(720);
     images.insert("Disk 1");
-    EXPECT_EQ(images.add(write("a/BIG.DAT", std::string(700 * 1024, 'b')), "BIG.DAT"), 4);
-    EXPECT_EQ(images.add(write("a/MORE.DAT", std::string(20 * 1024, 'm')), "MORE.DAT"), 3);
-    EXPECT_EQ(images.add(write("a/what", "?"), "what?"), 2);
-    EXPECT_EQ(images.add(root_ / "a/missing", "MISSING"), 2);
+    EXPECT_EQ(images.add(write("a/BIG.DAT", std::string(700 * 1024, 'b')), "BIG.DAT"), DiskFileResult::Done);
+    EXPECT_EQ(images.add(write("a/MORE.DAT", std::string(20 * 1024, 'm')), "MORE.DAT"), DiskFileResult::WriteFailed);
+    EXPECT_EQ(images.add(write("a/what", "?"), "what?"), DiskFileResult::CannotCreate);
+    EXPECT_EQ(images.add(root_ / "a/missing", "MISSING"), DiskFileResult::CannotCreate);
     ASSERT_TRUE(images.save());
     EXPECT_EQ(namesOn("Disk 1"), (std::vector<std::string>{"BIG.DAT"}));
 
     DisketteImages none(0);
     none.insert("Disk 2");
-    EXPECT_EQ(none.add(root_ / "a/BIG.DAT", "BIG.DAT"), 4);
+    EXPECT_EQ(none.add(root_ / "a/BIG.DAT", "BIG.DAT"), DiskFileResult::Done);
     EXPECT_TRUE(none.save());
     EXPECT_FALSE(fs::exists(platform::dos::disketteImage("Disk 2")));
 }

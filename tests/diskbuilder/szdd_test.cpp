@@ -283,22 +283,22 @@ TEST_F(SzddFiles, DamagedStreamsStayBoundedAndReportIncomplete) {
 TEST_F(SzddFiles, CompressFileResultsAndTheHeaderLength) {
     Bytes input = sample("text", 20000);
     writeFile(path("src.txt"), input);
-    EXPECT_EQ(compressFile(path("src.txt"), path("dst.tx_")), kCompressDone);
+    EXPECT_EQ(compressFile(path("src.txt"), path("dst.tx_")), DiskFileResult::Done);
     Bytes packed = readBytes(path("dst.tx_"));
     EXPECT_EQ(packed, compressBytes(input));
     EXPECT_TRUE(isCompressed(path("dst.tx_")));
     EXPECT_FALSE(isCompressed(path("src.txt")));
     EXPECT_FALSE(isCompressed(path("missing")));
 
-    EXPECT_EQ(compressFile(path("missing"), path("x")), kCompressCannotOpenSource);
-    EXPECT_EQ(compressFile(dir_, path("x")), kCompressCannotOpenSource) << "a directory is no source";
+    EXPECT_EQ(compressFile(path("missing"), path("x")), DiskFileResult::SourceUnusable);
+    EXPECT_EQ(compressFile(dir_, path("x")), DiskFileResult::SourceUnusable) << "a directory is no source";
     std::filesystem::create_directory(path("taken"));
-    EXPECT_EQ(compressFile(path("src.txt"), path("taken")), kCompressCannotCreateDestination);
+    EXPECT_EQ(compressFile(path("src.txt"), path("taken")), DiskFileResult::CannotCreate);
     std::filesystem::create_symlink(path("victim"), path("link"));
-    EXPECT_EQ(compressFile(path("src.txt"), path("link")), kCompressCannotCreateDestination);
+    EXPECT_EQ(compressFile(path("src.txt"), path("link")), DiskFileResult::CannotCreate);
     EXPECT_FALSE(std::filesystem::exists(path("victim")));
     if (std::filesystem::exists("/dev/full")) {
-        EXPECT_EQ(compressFile(path("src.txt"), "/dev/full"), kCompressWriteFailed);
+        EXPECT_EQ(compressFile(path("src.txt"), "/dev/full"), DiskFileResult::WriteFailed);
     }
 }
 
