@@ -27,10 +27,11 @@ int runSfxCommand(std::span<const std::string> args, StubFamily family) {
         return app.exit(e) == 0 ? 0 : 1;  // --help is no failure
     }
     if (output.empty()) output = defaultSfxName(archive);
-    auto code = createSfx(archive, output, *parseSfxPlatform(platformName), family, platform::programDirectory(),
-                          [](std::string_view text) { std::cout << text << '\n'; });
+    const auto joined =
+        createSfx(archive, output, *parseSfxPlatform(platformName), family, platform::programDirectory(),
+                  [](std::string_view text) { std::cout << text << '\n'; });
     std::cout.flush();
-    return code == kJoinDone ? 0 : 1;
+    return joined == JoinResult::Done ? 0 : 1;
 }
 
 }  // namespace vorn::cli

@@ -32,13 +32,13 @@ std::string stubFileName(SfxPlatform platform, StubFamily family) {
     return std::string(stem) + (family == StubFamily::InstallerStarting ? "I" : "") + ".BIN";
 }
 
-std::string_view joinStatusText(int code) {
-    switch (code) {
-        case kJoinDone: return "Self Extracting Executable Created";
-        case kJoinStubUnreadable: return "Cannot Open Stub File For Reading";
-        case kJoinNoMemory: return "Not Enough Memory";
-        case kJoinArchiveUnreadable: return "Cannot Open Zip File For Reading";
-        case kJoinOutputFailed: return "Cannot Create New SFX File";
+std::string_view joinStatusText(JoinResult result) {
+    switch (result) {
+        case JoinResult::Done: return "Self Extracting Executable Created";
+        case JoinResult::StubUnreadable: return "Cannot Open Stub File For Reading";
+        case JoinResult::NoMemory: return "Not Enough Memory";
+        case JoinResult::ArchiveUnreadable: return "Cannot Open Zip File For Reading";
+        case JoinResult::OutputFailed: return "Cannot Create New SFX File";
     }
     return {};
 }
@@ -63,27 +63,27 @@ bool copyAll(std::FILE* from, std::FILE* to, char* buffer) {
 
 }  // namespace
 
-int joinSfx(const StatusLine& status, const fs::path& output, const fs::path& stub, const fs::path& archive) {
-    auto finish = [&](int code) {
-        status(joinStatusText(code));
-        return code;
+JoinResult joinSfx(const StatusLine& status, const fs::path& output, const fs::path& stub, const fs::path& archive) {
+    auto finish = [&](JoinResult result) {
+        status(joinStatusText(result));
+        return result;
     };
     status("Creating Self Extracting Executable");
     File stubFile(std::fopen(stub.c_str(), "rb"));
-    if (!stubFile) return finish(kJoinStubUnreadable);
+    if (!stubFile) return finish(JoinResult::StubUnreadable);
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[kTransferSize]);
-    if (!buffer) return finish(kJoinNoMemory);
+    if (!buffer) return finish(JoinResult::NoMemory);
     File archiveFile(std::fopen(archive.c_str(), "rb"));
-    if (!archiveFile) return finish(kJoinArchiveUnreadable);
+    if (!archiveFile) return finish(JoinResult::ArchiveUnreadable);
     std::error_code ec;
     File out(platform::createExclusive(output, ec));
-    if (!out) return finish(kJoinOutputFailed);
+    if (!out) return finish(JoinResult::OutputFailed);
     bool written =
         copyAll(stubFile.get(), out.get(), buffer.get()) && copyAll(archiveFile.get(), out.get(), buffer.get());
     written = std::fclose(out.release()) == 0 && written;
     platform::markExecutableIfDue(output, true);
     // A short write is no executable: reported as the output's failure, never as done.
-    return finish(written ? kJoinDone : kJoinOutputFailed);
+    return finish(written ? JoinResult::Done : JoinResult::OutputFailed);
 }
 
 std::string defaultSfxName(std::string_view archive) {
@@ -93,8 +93,8 @@ std::string defaultSfxName(std::string_view archive) {
     return std::string(stem) + ".EXE";
 }
 
-std::optional<int> createSfx(std::string_view archive, std::string_view output, SfxPlatform platform, StubFamily family,
-                             const fs::path& toolDirectory, const StatusLine& status) {
+std::optional<JoinResult> createSfx(std::string_view archive, std::string_view output, SfxPlatform platform,
+                                    StubFamily family, const fs::path& toolDirectory, const StatusLine& status) {
     using ui::Answer;
     using ui::Buttons;
     using ui::Icon;

@@ -24,27 +24,28 @@ std::string stubFileName(SfxPlatform, StubFamily);
 using StatusLine = std::function<void(std::string_view)>;
 
 // The join's result codes.
-enum JoinCode : int {
-    kJoinDone = 0,
-    kJoinStubUnreadable = 1,
-    kJoinNoMemory = 2,
-    kJoinArchiveUnreadable = 3,
-    kJoinOutputFailed = 4,
+enum class JoinResult : int {
+    Done = 0,
+    StubUnreadable = 1,
+    NoMemory = 2,
+    ArchiveUnreadable = 3,
+    OutputFailed = 4,
 };
-std::string_view joinStatusText(int code);
+// The status text that reports each result.
+std::string_view joinStatusText(JoinResult);
 
 // Copies the stub, then the archive, into a newly created `output`, writing the status texts
-// into `status`; returns a JoinCode.
-int joinSfx(const StatusLine& status, const std::filesystem::path& output, const std::filesystem::path& stub,
-            const std::filesystem::path& archive);
+// into `status`.
+JoinResult joinSfx(const StatusLine& status, const std::filesystem::path& output, const std::filesystem::path& stub,
+                   const std::filesystem::path& archive);
 
 // The archive's drive, directory and base name with ".EXE".
 std::string defaultSfxName(std::string_view archive);
 
 // The Create step: the stub of `platform` from `toolDirectory`, the "Exists - Delete It?" and
-// "Not Available" boxes, then the join. The join's code, or nothing when a box ended the step.
-std::optional<int> createSfx(std::string_view archive, std::string_view output, SfxPlatform, StubFamily,
-                             const std::filesystem::path& toolDirectory, const StatusLine& status);
+// "Not Available" boxes, then the join. The join's result, or nothing when a box ended the step.
+std::optional<JoinResult> createSfx(std::string_view archive, std::string_view output, SfxPlatform, StubFamily,
+                                    const std::filesystem::path& toolDirectory, const StatusLine& status);
 
 // The CRSFX dialog of KV Tools (plain stubs) and KVMAKE (installer-starting stubs).
 class CreateSfxDialog : public ui::FormModel {
@@ -53,8 +54,8 @@ public:
 
     const std::string& archive() const { return archive_; }
     SfxPlatform platform() const;
-    // The code of the last join, if one ran.
-    std::optional<int> lastJoin() const { return lastJoin_; }
+    // The result of the last join, if one ran.
+    std::optional<JoinResult> lastJoin() const { return lastJoin_; }
 
 protected:
     Reaction onPress(const ui::DialogItem&) override;
@@ -67,7 +68,7 @@ private:
     StubFamily family_;
     std::filesystem::path toolDirectory_;
     std::string archive_;
-    std::optional<int> lastJoin_;
+    std::optional<JoinResult> lastJoin_;
 };
 
 }  // namespace vorn::unzip

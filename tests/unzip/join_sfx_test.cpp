@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(Join, OutputIsStubThenArchiveExactly) {
-    EXPECT_EQ(joinSfx(record, output, tools / "UNPKW32.BIN", archive), kJoinDone);
+    EXPECT_EQ(joinSfx(record, output, tools / "UNPKW32.BIN", archive), JoinResult::Done);
     auto joined = readBytes(output);
     auto expected = readBytes(tools / "UNPKW32.BIN");
     auto tail = readBytes(archive);
@@ -40,13 +40,13 @@ TEST_F(Join, OutputIsStubThenArchiveExactly) {
 }
 
 TEST_F(Join, Codes) {
-    EXPECT_EQ(joinSfx(record, output, tools / "NONE.BIN", archive), kJoinStubUnreadable);
-    EXPECT_EQ(joinSfx(record, output, tools / "UNPKW32.BIN", dir.path() / "none.zip"), kJoinArchiveUnreadable);
-    EXPECT_EQ(joinSfx(record, dir.path() / "no" / "dir.exe", tools / "UNPKW32.BIN", archive), kJoinOutputFailed);
+    EXPECT_EQ(joinSfx(record, output, tools / "NONE.BIN", archive), JoinResult::StubUnreadable);
+    EXPECT_EQ(joinSfx(record, output, tools / "UNPKW32.BIN", dir.path() / "none.zip"), JoinResult::ArchiveUnreadable);
+    EXPECT_EQ(joinSfx(record, dir.path() / "no" / "dir.exe", tools / "UNPKW32.BIN", archive), JoinResult::OutputFailed);
     EXPECT_EQ(statuses.back(), "Cannot Create New SFX File");
-    EXPECT_EQ(joinStatusText(kJoinNoMemory), "Not Enough Memory");
-    EXPECT_EQ(joinStatusText(kJoinStubUnreadable), "Cannot Open Stub File For Reading");
-    EXPECT_EQ(joinStatusText(kJoinArchiveUnreadable), "Cannot Open Zip File For Reading");
+    EXPECT_EQ(joinStatusText(JoinResult::NoMemory), "Not Enough Memory");
+    EXPECT_EQ(joinStatusText(JoinResult::StubUnreadable), "Cannot Open Stub File For Reading");
+    EXPECT_EQ(joinStatusText(JoinResult::ArchiveUnreadable), "Cannot Open Zip File For Reading");
 }
 
 TEST_F(Join, StubTable) {
@@ -71,7 +71,7 @@ TEST_F(Join, CreateAsksBeforeReplacingAndNamesWhatIsMissing) {
     EXPECT_EQ(readBytes(output), bytesOf("existing"));
 
     EXPECT_EQ(createSfx(archive.string(), output.string(), SfxPlatform::Win32, StubFamily::Plain, tools, record),
-              kJoinDone);
+              JoinResult::Done);
     EXPECT_EQ(fs::file_size(output), 70000u + 140000u);
 
     fs::path other = dir.path() / "OTHER.EXE";
@@ -95,7 +95,7 @@ TEST_F(Join, CrsfxDialog) {
     ASSERT_TRUE(kvmake.set("os2", "on"));
     EXPECT_FALSE(kvmake.isOn("win32"));
     EXPECT_EQ(kvmake.press("create"), ui::Dialog::Reaction::Stay);
-    EXPECT_EQ(kvmake.lastJoin(), kJoinDone);
+    EXPECT_EQ(kvmake.lastJoin(), JoinResult::Done);
     EXPECT_EQ(fs::file_size(output), 8u + 140000u);
     kvmake.press("select");  // chooser cancelled: everything cleared
     EXPECT_EQ(kvmake.archive(), "");
