@@ -118,7 +118,7 @@ int runCommandLine(int argc, char** argv) {
     split->add_option("--size", o.size, "Component size in bytes")->required();
     split->add_flag("--delete", o.remove, "Delete the file upon completion");
     split->callback(
-        [&] { status = splitIntoComponents(absoluteText(o.file), o.size, o.remove, feedback) == 0 ? 0 : 1; });
+        [&] { status = exitStatus(splitIntoComponents(absoluteText(o.file), o.size, o.remove, feedback)); });
 
     auto* rebuild = app.add_subcommand("rebuild", "Build a split file from its components");
     rebuild->add_option("FIRST", o.file, "The first component (NAME.001)")->required();
@@ -128,7 +128,7 @@ int runCommandLine(int argc, char** argv) {
     rebuild->add_flag("--delete", o.remove, "Delete components as they are used");
     rebuild->callback([&] {
         const std::string target = withoutExtension(absoluteText(o.file)) + "." + o.extension;
-        bool ok = rebuildInKvTools(target, o.remove, feedback) == 0;
+        const bool ok = rebuildInKvTools(target, o.remove, feedback);
         std::error_code ec;
         status = exitStatus(ok && fs::exists(hostPath(target), ec));
     });

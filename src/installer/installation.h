@@ -20,17 +20,27 @@ std::string_view setupCaption(Edition);
 // The question when another instance of the same installer file runs.
 std::string_view instanceQuestion(Edition);
 
-// The steps only the enhanced installer carries out, each returning the transfer result codes
-// (4 done). Absent, their lines are refused as the standard installer refuses them.
+// The results of one transfer step, answered by the transfer's result table.
+enum class TransferResult : int {
+    DisketteNeeded = 1,
+    NoMemory = 2,
+    CannotCreate = 3,
+    Done = 4,
+    ComponentsMissing = 5,
+    BadExtension = 6,
+};
+
+// The steps only the enhanced installer carries out. Absent, their lines are refused as the
+// standard installer refuses them.
 class EnhancedSteps {
 public:
     virtual ~EnhancedSteps() = default;
-    // Rebuilds `target` from its components target.001, target.002 …: 2 to 6.
-    virtual int rebuild(const fs::path& target) = 0;
-    // Extracts `archive` into `directory`: 4, or 0 when it could not start.
-    virtual int unzip(const fs::path& archive, const fs::path& directory) = 0;
-    // Patches `target` with `patchFile`, keeping a backup and showing its own result: 4.
-    virtual int patch(const fs::path& target, const fs::path& patchFile) = 0;
+    // Rebuilds `target` from its components target.001, target.002 ….
+    virtual TransferResult rebuild(const fs::path& target) = 0;
+    // Extracts `archive` into `directory`.
+    virtual TransferResult unzip(const fs::path& archive, const fs::path& directory) = 0;
+    // Patches `target` with `patchFile`, keeping a backup and showing its own result: Done.
+    virtual TransferResult patch(const fs::path& target, const fs::path& patchFile) = 0;
 };
 
 inline constexpr std::size_t kPathWidth = 65;

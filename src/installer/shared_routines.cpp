@@ -13,16 +13,19 @@ namespace vorn::installer {
 
 namespace dos = platform::dos;
 
-int SharedRoutineSteps::rebuild(const fs::path& target) { return kvtools::rebuildFromComponents(dos::toDos(target)); }
+// The rebuild and unzip routines answer in the transfer's result codes.
+TransferResult SharedRoutineSteps::rebuild(const fs::path& target) {
+    return static_cast<TransferResult>(kvtools::rebuildFromComponents(dos::toDos(target)));
+}
 
-int SharedRoutineSteps::unzip(const fs::path& archive, const fs::path& directory) {
+TransferResult SharedRoutineSteps::unzip(const fs::path& archive, const fs::path& directory) {
     std::string statusText;
-    return unzip::unzipToDirectory(dos::toDos(archive), dos::toDos(directory), statusText);
+    return static_cast<TransferResult>(unzip::unzipToDirectory(dos::toDos(archive), dos::toDos(directory), statusText));
 }
 
 // The patch step shows its own failure and answers "done" either way: on failure the older
 // version is back under its name.
-int SharedRoutineSteps::patch(const fs::path& target, const fs::path& patchFile) {
+TransferResult SharedRoutineSteps::patch(const fs::path& target, const fs::path& patchFile) {
     const auto outcome = patch::patchWithBackup(target, patchFile, patch::Applier::Installer);
     if (outcome.result != patch::PatchResult::Updated) {
         const patch::PatchNames names{dos::toDos(target),
@@ -31,7 +34,7 @@ int SharedRoutineSteps::patch(const fs::path& target, const fs::path& patchFile)
         ui::message("ERROR", patch::resultText(patch::Applier::Installer, outcome.result, names), ui::Buttons::Ok,
                     ui::Icon::Error);
     }
-    return 4;
+    return TransferResult::Done;
 }
 
 }  // namespace vorn::installer

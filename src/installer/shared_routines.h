@@ -8,9 +8,9 @@ namespace vorn::installer {
 
 class SharedRoutineSteps final : public EnhancedSteps {
 public:
-    int rebuild(const fs::path& target) override;
-    int unzip(const fs::path& archive, const fs::path& directory) override;
-    int patch(const fs::path& target, const fs::path& patchFile) override;
+    TransferResult rebuild(const fs::path& target) override;
+    TransferResult unzip(const fs::path& archive, const fs::path& directory) override;
+    TransferResult patch(const fs::path& target, const fs::path& patchFile) override;
 };
 
 }  // namespace vorn::installer

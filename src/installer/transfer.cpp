@@ -66,28 +66,28 @@ public:
     const std::string& destination() const { return destination_; }
     std::string source() const { return installation_.sourceDirectory + component_.diskName; }
 
-    int install() {
+    TransferResult install() {
         const char code = instructionLetter();
-        if (code == 'S') return kDone;
+        if (code == 'S') return TransferResult::Done;
         if (code == 'D') {
             deleteFile(destination_);
-            return kDone;
+            return TransferResult::Done;
         }
-        if (!exists(source())) return kDisketteNeeded;
+        if (!exists(source())) return TransferResult::DisketteNeeded;
         switch (code) {
-            case 'N': return exists(destination_) ? kDone : copy(source(), destination_);
+            case 'N': return exists(destination_) ? TransferResult::Done : copy(source(), destination_);
             case 'A': return ask();
             case 'F':
             case 'R':
             case 'Z':
             case 'P':
-                if (!installation_.steps) return kComponentsMissing;
+                if (!installation_.steps) return TransferResult::ComponentsMissing;
                 return code == 'Z' ? unzip(source()) : code == 'P' ? patch() : rebuild(code == 'R');
             default: return copy(source(), destination_);
         }
     }
 
-    int uninstall() {
+    TransferResult uninstall() {
         progress_.setStatus("103", "Deleting...");
         progress_.setStatus("104", destination_);
         if (underTarget(component_)) {
@@ -97,7 +97,7 @@ public:
                            Icon::Information) == Answer::Yes) {
             deleteFile(destination_);
         }
-        return kDone;
+        return TransferResult::Done;
     }
 
 private:
@@ -115,48 +115,49 @@ private:
         progress_.setStatus("402", into);
     }
 
-    int copy(const std::string& from, const std::string& to) {
+    TransferResult copy(const std::string& from, const std::string& to) {
         showStep("Transferring...", from, "To...", to);
-        return platform::lz::expandingCopy(dos::resolve(from), dos::resolve(to));
+        // The expanding copy answers in the transfer's result codes.
+        return static_cast<TransferResult>(platform::lz::expandingCopy(dos::resolve(from), dos::resolve(to)));
     }
 
-    int ask() {
+    TransferResult ask() {
         const fs::path target = dos::resolve(destination_);
         std::error_code ec;
         if (!fs::exists(target, ec)) return copy(source(), destination_);
         const auto old = platform::fileTimes(target);
         const auto fresh = platform::fileTimes(dos::resolve(source()));
-        if (!old || !fresh) return kDone;
+        if (!old || !fresh) return TransferResult::Done;
         const char* text = fresh->lastWrite == old->lastWrite
                                ? "EXISTS! Files Have The Same Time Date Stamp\nOverwrite The Above File?"
                            : fresh->lastWrite < old->lastWrite
                                ? "EXISTS! Installation File Is Older\nOverwrite The Above File?"
                                : "EXISTS! Installation File Is Newer\nOverwrite The Above File?";
-        if (message(destination_, text, Buttons::YesNo, Icon::Information) == Answer::No) return kDone;
+        if (message(destination_, text, Buttons::YesNo, Icon::Information) == Answer::No) return TransferResult::Done;
         return copy(source(), destination_);
     }
 
-    int unzip(const std::string& archive) {
+    TransferResult unzip(const std::string& archive) {
         const std::string directory = destinationDirectory(installation_, component_);
         showStep("Unzipping...", archive, "To...", directory);
         return installation_.steps->unzip(dos::resolve(archive), dos::resolve(directory));
     }
 
-    int patch() {
+    TransferResult patch() {
         showStep("Applying Patch...", source(), "To...", destination_);
-        if (!exists(destination_)) return kCannotCreate;
+        if (!exists(destination_)) return TransferResult::CannotCreate;
         return installation_.steps->patch(dos::resolve(destination_), dos::resolve(source()));
     }
 
     // Fin: the component is copied under its disk name, then the target rebuilt from the
     // components; Rbz then unzips the rebuilt archive and deletes it.
-    int rebuild(bool thenUnzip) {
-        const int copied = copy(source(), destinationFile(installation_, component_, component_.diskName));
-        if (copied != kDone) return copied;
+    TransferResult rebuild(bool thenUnzip) {
+        const TransferResult copied = copy(source(), destinationFile(installation_, component_, component_.diskName));
+        if (copied != TransferResult::Done) return copied;
         showStep("Rebuilding...", destination_, "", "");
-        const int rebuilt = installation_.steps->rebuild(dos::resolve(destination_));
-        if (!thenUnzip || rebuilt != kDone) return rebuilt;
-        const int unzipped = unzip(destination_);
+        const TransferResult rebuilt = installation_.steps->rebuild(dos::resolve(destination_));
+        if (!thenUnzip || rebuilt != TransferResult::Done) return rebuilt;
+        const TransferResult unzipped = unzip(destination_);
         deleteFile(destination_);
         return unzipped;
     }
@@ -187,10 +188,10 @@ void insertConfirmedDiskette(Installation& installation, const std::string& labe
 }
 
 // Answers a step's result as the result table says.
-State answer(int result, Installation& installation, const InstallComponent& component, const Line& line) {
+State answer(TransferResult result, Installation& installation, const InstallComponent& component, const Line& line) {
     const std::string& title = installation.title();
     switch (result) {
-        case kDisketteNeeded: {
+        case TransferResult::DisketteNeeded: {
             const auto* diskette = installation.script.diskette(component.disk);
             DisketteDialog dialog(title, diskette ? diskette->text : "", installation.sourceDirectory);
             ui::host().beep();
@@ -200,23 +201,23 @@ State answer(int result, Installation& installation, const InstallComponent& com
             insertConfirmedDiskette(installation, diskette ? diskette->text : "");
             return State::GoOn;
         }
-        case kNoMemory:
+        case TransferResult::NoMemory:
             return message(title, " Not Enough Memory For File Transfer", Buttons::RetryCancel, Icon::Information) ==
                            Answer::Retry
                        ? State::GoOn
                        : State::Cancel;
-        case kCannotCreate:
+        case TransferResult::CannotCreate:
             return message(line.destination(), "Cannot Create Destination File!", Buttons::RetryCancel,
                            Icon::Information) == Answer::Retry
                        ? State::GoOn
                        : State::Cancel;
-        case kComponentsMissing:
+        case TransferResult::ComponentsMissing:
             if (installation.steps)
                 message(line.destination(), "Components Missing! Contact Technical Support", Buttons::Ok, Icon::Error);
             else
                 message(line.source(), "Error In File Extension\nContact Technical Support", Buttons::Ok, Icon::Error);
             return State::Cancel;
-        case kBadExtension:
+        case TransferResult::BadExtension:
             message(line.destination(), "Error In File extension! Contact Technical Support", Buttons::Ok, Icon::Error);
             return State::Cancel;
         default: return State::GoOn;
@@ -243,12 +244,12 @@ int transferPass(Installation& installation, Progress& progress) {
         Line line(installation, component, progress);
         for (;;) {
             if (progress.pump()) return 0;
-            const int result = installation.installing() ? line.install() : line.uninstall();
+            const TransferResult result = installation.installing() ? line.install() : line.uninstall();
             if (answer(result, installation, component, line) == State::Cancel &&
                 message(installation.title(), "Are You Sure You Want To Cancel?", Buttons::YesNo, Icon::Question) ==
                     Answer::Yes)
                 return 0;
-            if (result == kDone) break;
+            if (result == TransferResult::Done) break;
         }
     }
     return 1;

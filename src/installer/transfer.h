@@ -9,16 +9,6 @@
 
 namespace vorn::installer {
 
-// Results of one step.
-enum TransferResult : int {
-    kDisketteNeeded = 1,
-    kNoMemory = 2,
-    kCannotCreate = 3,
-    kDone = 4,
-    kComponentsMissing = 5,
-    kBadExtension = 6,
-};
-
 // Where a component's file `name` goes (DOS form), and the directory that holds it.
 std::string destinationFile(const Installation&, const scripts::InstallComponent&, std::string_view name);
 std::string destinationDirectory(const Installation&, const scripts::InstallComponent&);

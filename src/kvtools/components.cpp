@@ -64,21 +64,21 @@ bool hasNumericExtension(std::string_view path) {
     return !negative && value >= 1;
 }
 
-int splitIntoComponents(std::string_view pathText, std::uint64_t size, bool deleteSource, Feedback& feedback) {
+bool splitIntoComponents(std::string_view pathText, std::uint64_t size, bool deleteSource, Feedback& feedback) {
     const std::string path = dosForm(pathText);
-    if (numericExtensionRefused(path, feedback)) return -1;
+    if (numericExtensionRefused(path, feedback)) return false;
 
     const fs::path sourcePath = hostPath(path);
     std::error_code ec;
     File source = fs::is_regular_file(sourcePath, ec) ? openForReading(sourcePath, 0) : File();
     if (!source) {
         stopBox(feedback, "File Error", formatText("Error Opening %s For Input ", path.c_str()));
-        return -1;
+        return false;
     }
     const std::uintmax_t fileSize = fs::file_size(sourcePath, ec);
     if (ec || fileSize <= size || size == 0) {
         stopBox(feedback, "File Size Error", formatText("Invalid Filesize For %s ", path.c_str()));
-        return -1;
+        return false;
     }
     const auto times = platform::fileTimes(sourcePath);
     auto stamp = [&](const std::string& name) {
@@ -99,13 +99,13 @@ int splitIntoComponents(std::string_view pathText, std::uint64_t size, bool dele
         component = openForWriting(hostPath(name), 0);
         if (!component) {
             cannotCreate(feedback, name);
-            return -1;
+            return false;
         }
         if (number == kComponentLimit) break;
         auto copied = copyBytes(source.get(), component.get(), size, block);
         if (!copied) {
             cannotCreate(feedback, name);
-            return -1;
+            return false;
         }
         held = *copied;
         // A short component is the last; a full one is followed by another, which stays
@@ -113,7 +113,7 @@ int splitIntoComponents(std::string_view pathText, std::uint64_t size, bool dele
         if (held < size) break;
         if (!closeWritten(component)) {
             cannotCreate(feedback, name);
-            return -1;
+            return false;
         }
         stamp(name);
     }
@@ -126,7 +126,7 @@ int splitIntoComponents(std::string_view pathText, std::uint64_t size, bool dele
             if (k < kComponentLimit) feedback.status(2, formatText("Now Removing Component Number %03d", k));
             removeFile(componentName(base, k));
         }
-        return -1;
+        return false;
     }
 
     const std::string lastWithData = held > 0 ? name : componentName(base, number - 1);
@@ -135,12 +135,12 @@ int splitIntoComponents(std::string_view pathText, std::uint64_t size, bool dele
     source.reset();
     if (!closeWritten(component)) {
         cannotCreate(feedback, name);
-        return -1;
+        return false;
     }
     if (held == 0) removeFile(name);
     stamp(lastWithData);
     if (deleteSource) removeFile(path);
-    return 0;
+    return true;
 }
 
 namespace {
@@ -194,40 +194,40 @@ JoinResult joinComponents(const std::string& target, bool deleteComponents, Feed
 
 }  // namespace
 
-int rebuildInKvTools(std::string_view targetText, bool deleteComponents, Feedback& feedback) {
+bool rebuildInKvTools(std::string_view targetText, bool deleteComponents, Feedback& feedback) {
     const std::string target = dosForm(targetText);
-    if (numericExtensionRefused(target, feedback)) return -1;
+    if (numericExtensionRefused(target, feedback)) return false;
     feedback.status(1, formatText("Rebuilding %s ", target.c_str()));
     JoinResult result =
         joinComponents(target, deleteComponents, &feedback, [](const fs::path& path, const platform::FileTimes& first) {
             platform::setFileTimes(path, {first.lastWrite, first.lastWrite});
         });
     switch (result.outcome) {
-        case Joined::FirstMissing: stopBox(feedback, "Error", "Components Not Present!"); return -1;
+        case Joined::FirstMissing: stopBox(feedback, "Error", "Components Not Present!"); return false;
         case Joined::CannotCreate:
-        case Joined::AppendFailed: cannotCreate(feedback, result.failedName); return -1;
+        case Joined::AppendFailed: cannotCreate(feedback, result.failedName); return false;
         case Joined::NoData:
             stopBox(feedback, "Missing Files", formatText("Components For %s Not Present!", target.c_str()));
-            return 0;
-        case Joined::Rebuilt: feedback.status(2, formatText("Rebuild Of %s Completed!", target.c_str())); return 0;
+            return true;
+        case Joined::Rebuilt: feedback.status(2, formatText("Rebuild Of %s Completed!", target.c_str())); return true;
     }
-    return -1;
+    return false;
 }
 
-int rebuildFromComponents(std::string_view targetText) {
+RebuildResult rebuildFromComponents(std::string_view targetText) {
     const std::string target = dosForm(targetText);
-    if (hasNumericExtension(target)) return rebuild::NumericExtension;
+    if (hasNumericExtension(target)) return RebuildResult::NumericExtension;
     JoinResult result = joinComponents(
         target, true, nullptr,
         [](const fs::path& path, const platform::FileTimes& first) { platform::setFileTimes(path, first); });
     switch (result.outcome) {
-        case Joined::FirstMissing: return rebuild::FirstComponentMissing;
+        case Joined::FirstMissing: return RebuildResult::FirstComponentMissing;
         case Joined::CannotCreate:
-        case Joined::AppendFailed: return rebuild::CannotCreateTarget;
-        case Joined::NoData: return rebuild::NoData;
-        case Joined::Rebuilt: return rebuild::Rebuilt;
+        case Joined::AppendFailed: return RebuildResult::CannotCreateTarget;
+        case Joined::NoData: return RebuildResult::NoData;
+        case Joined::Rebuilt: return RebuildResult::Rebuilt;
     }
-    return rebuild::CannotCreateTarget;
+    return RebuildResult::CannotCreateTarget;
 }
 
 }  // namespace vorn::kvtools

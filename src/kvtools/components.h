@@ -37,19 +37,22 @@ bool hasNumericExtension(std::string_view path);
 
 // Paths are DOS paths or host paths; a host path is taken in its DOS form, so that a dot in
 // the prefix's own folder does not cut the components' base.
-// Returns -1 when refused or failed, else 0. Status line 1 names the run, line 2 the component.
-int splitIntoComponents(std::string_view path, std::uint64_t componentSize, bool deleteSource, Feedback&);
-// Joins component 001, 002 … of `target` into it. Returns -1 when refused or failed, else 0.
-int rebuildInKvTools(std::string_view target, bool deleteComponents, Feedback&);
+// Whether the split ran to its end; a refusal or failure has shown its box. Status line 1
+// names the run, line 2 the component.
+bool splitIntoComponents(std::string_view path, std::uint64_t componentSize, bool deleteSource, Feedback&);
+// Joins component 001, 002 … of `target` into it. Whether it ran to its end (also when the
+// components held nothing); a refusal or failure has shown its box.
+bool rebuildInKvTools(std::string_view target, bool deleteComponents, Feedback&);
 
-// The installer's rebuild: no messages, every component deleted once appended.
-namespace rebuild {
-inline constexpr int FirstComponentMissing = 2;
-inline constexpr int CannotCreateTarget = 3;
-inline constexpr int Rebuilt = 4;
-inline constexpr int NoData = 5;  // the target is deleted
-inline constexpr int NumericExtension = 6;
-}  // namespace rebuild
-int rebuildFromComponents(std::string_view target);
+// The installer's rebuild: no messages, every component deleted once appended. The values
+// are the installer's result codes.
+enum class RebuildResult : int {
+    FirstComponentMissing = 2,
+    CannotCreateTarget = 3,
+    Rebuilt = 4,
+    NoData = 5,  // the target is deleted
+    NumericExtension = 6,
+};
+RebuildResult rebuildFromComponents(std::string_view target);
 
 }  // namespace vorn::kvtools

@@ -254,18 +254,18 @@ TEST_F(InstallerTest, CancellingTheDisketteAsksAndNoRepeatsThePrompt) {
 
 struct RecordingSteps : EnhancedSteps {
     std::vector<std::string> calls;
-    int rebuild(const fs::path& file) override {
+    TransferResult rebuild(const fs::path& file) override {
         calls.push_back("rebuild " + file.filename().string());
         writeFile(file, "rebuilt");
-        return 4;
+        return TransferResult::Done;
     }
-    int unzip(const fs::path& archive, const fs::path& directory) override {
+    TransferResult unzip(const fs::path& archive, const fs::path& directory) override {
         calls.push_back("unzip " + archive.filename().string() + " " + directory.filename().string());
-        return 4;
+        return TransferResult::Done;
     }
-    int patch(const fs::path& file, const fs::path& patchFile) override {
+    TransferResult patch(const fs::path& file, const fs::path& patchFile) override {
         calls.push_back("patch " + file.filename().string() + " " + patchFile.filename().string());
-        return 4;
+        return TransferResult::Done;
     }
 };
 

@@ -45,7 +45,7 @@ TEST_F(Components, SplitIntoComponentsOfTheChosenSize) {
     const auto stamp = std::chrono::system_clock::now() - std::chrono::hours(30);
     platform::setFileTimes(dir / "REPORT.EXE", {stamp, stamp});
 
-    ASSERT_EQ(splitIntoComponents((dir / "REPORT.EXE").string(), 1400000, false, feedback), 0);
+    ASSERT_TRUE(splitIntoComponents((dir / "REPORT.EXE").string(), 1400000, false, feedback));
     EXPECT_EQ(fs::file_size("REPORT.001"), 1400000u);
     EXPECT_EQ(fs::file_size("REPORT.002"), 1400000u);
     EXPECT_EQ(fs::file_size("REPORT.003"), 200u);
@@ -63,7 +63,7 @@ TEST_F(Components, SplitIntoComponentsOfTheChosenSize) {
 
 TEST_F(Components, AnExactMultipleLeavesNoEmptyComponentAndTheDeleteFlagTakesTheSource) {
     writeFile("BIG.DAT", patternBytes(300));
-    ASSERT_EQ(splitIntoComponents((dir / "BIG.DAT").string(), 100, true, feedback), 0);
+    ASSERT_TRUE(splitIntoComponents((dir / "BIG.DAT").string(), 100, true, feedback));
     EXPECT_TRUE(fs::exists("BIG.003"));
     EXPECT_FALSE(fs::exists("BIG.004"));
     EXPECT_EQ(feedback.last(2), "Last Component is " + dos("BIG.003"));
@@ -74,10 +74,10 @@ TEST_F(Components, ComponentsLieBesideTheSourceWhateverItsFolderIsCalled) {
     const fs::path folder = dir / "v1.2 final";
     fs::create_directories(folder);
     writeFile(folder / "DATA.BIN", "abcdefg");
-    ASSERT_EQ(splitIntoComponents((folder / "DATA.BIN").string(), 3, true, feedback), 0);
+    ASSERT_TRUE(splitIntoComponents((folder / "DATA.BIN").string(), 3, true, feedback));
     EXPECT_EQ(readFile(folder / "DATA.003"), "g");
     EXPECT_FALSE(fs::exists(dir / "v1.001"));
-    ASSERT_EQ(rebuildFromComponents((folder / "DATA.BIN").string()), rebuild::Rebuilt);
+    ASSERT_EQ(rebuildFromComponents((folder / "DATA.BIN").string()), RebuildResult::Rebuilt);
     EXPECT_EQ(readFile(folder / "DATA.BIN"), "abcdefg");
     EXPECT_FALSE(fs::exists(folder / "DATA.001"));
 }
@@ -97,7 +97,7 @@ TEST_F(Components, SplitRefusals) {
     };
     for (const auto& c : cases) {
         RecordingFeedback fb;
-        EXPECT_EQ(splitIntoComponents((dir / c.path).string(), c.size, false, fb), -1) << c.path;
+        EXPECT_FALSE(splitIntoComponents((dir / c.path).string(), c.size, false, fb)) << c.path;
         ASSERT_EQ(fb.messages.size(), 1u) << c.path;
         EXPECT_EQ(fb.messages[0].caption, c.caption);
         EXPECT_EQ(fb.messages[0].text, c.text);
@@ -108,7 +108,7 @@ TEST_F(Components, SplitRefusals) {
 
 TEST_F(Components, TheNineHundredNinetyNinthComponentRemovesThemAll) {
     writeFile("MANY.DAT", patternBytes(1200));
-    EXPECT_EQ(splitIntoComponents((dir / "MANY.DAT").string(), 1, false, feedback), -1);
+    EXPECT_FALSE(splitIntoComponents((dir / "MANY.DAT").string(), 1, false, feedback));
     for (const auto& entry : fs::directory_iterator(dir)) EXPECT_EQ(entry.path().filename(), "MANY.DAT");
     EXPECT_EQ(feedback.last(1), "Error Too Many Components Deleting Useless Components!");
     EXPECT_TRUE(feedback.showed("Now Removing Component Number 998"));
@@ -121,7 +121,7 @@ TEST_F(Components, RebuildStopsAtTheFirstGap) {
     writeFile("JOIN.004", "four");
     const auto stamp = std::chrono::system_clock::now() - std::chrono::hours(50);
     platform::setFileTimes(dir / "JOIN.001", {stamp, stamp});
-    ASSERT_EQ(rebuildInKvTools((dir / "JOIN.OUT").string(), true, feedback), 0);
+    ASSERT_TRUE(rebuildInKvTools((dir / "JOIN.OUT").string(), true, feedback));
     EXPECT_EQ(readFile("JOIN.OUT"), "one-two");
     EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(stampOf("JOIN.OUT") - stamp).count(), 0);
     EXPECT_FALSE(fs::exists("JOIN.001"));
@@ -137,15 +137,15 @@ TEST_F(Components, RebuildFailures) {
     writeFile("EMPTY.001", "");
     struct Case {
         std::string target, caption, text;
-        int result;
+        bool ranToEnd;
     } cases[] = {
-        {"GONE.DAT", "Error", "Components Not Present!", -1},
-        {"EMPTY.DAT", "Missing Files", "Components For " + dos("EMPTY.DAT") + " Not Present!", 0},
-        {"GONE.002", "File Extension Error", "Numeric File Extension 002 Not Allowed.", -1},
+        {"GONE.DAT", "Error", "Components Not Present!", false},
+        {"EMPTY.DAT", "Missing Files", "Components For " + dos("EMPTY.DAT") + " Not Present!", true},
+        {"GONE.002", "File Extension Error", "Numeric File Extension 002 Not Allowed.", false},
     };
     for (const auto& c : cases) {
         RecordingFeedback fb;
-        EXPECT_EQ(rebuildInKvTools((dir / c.target).string(), false, fb), c.result) << c.target;
+        EXPECT_EQ(rebuildInKvTools((dir / c.target).string(), false, fb), c.ranToEnd) << c.target;
         ASSERT_EQ(fb.messages.size(), 1u) << c.target;
         EXPECT_EQ(fb.messages[0].caption, c.caption);
         EXPECT_EQ(fb.messages[0].text, c.text);
@@ -163,13 +163,13 @@ TEST_F(Components, InstallerRebuildResultCodes) {
     fs::create_directory("LOCKED.DAT/inside");
     struct Case {
         std::string target;
-        int result;
+        RebuildResult result;
     } cases[] = {
-        {"GOOD.BIG", rebuild::Rebuilt},
-        {"MISSING.BIG", rebuild::FirstComponentMissing},
-        {"NONE.BIG", rebuild::NoData},
-        {"GOOD.005", rebuild::NumericExtension},
-        {"LOCKED.DAT", rebuild::CannotCreateTarget},
+        {"GOOD.BIG", RebuildResult::Rebuilt},
+        {"MISSING.BIG", RebuildResult::FirstComponentMissing},
+        {"NONE.BIG", RebuildResult::NoData},
+        {"GOOD.005", RebuildResult::NumericExtension},
+        {"LOCKED.DAT", RebuildResult::CannotCreateTarget},
     };
     for (const auto& c : cases) EXPECT_EQ(rebuildFromComponents((dir / c.target).string()), c.result) << c.target;
     EXPECT_EQ(readFile("GOOD.BIG"), "abcd");
@@ -184,10 +184,10 @@ TEST_F(Components, InstallerRebuildTakesDosPathsAndHostPathsBelowADottedPrefix) 
     fs::create_directories(app);
     writeFile(app / "BIG.001", "12");
     writeFile(app / "BIG.002", "34");
-    EXPECT_EQ(rebuildFromComponents("C:\\KVAPP\\BIG.DAT"), rebuild::Rebuilt);
+    EXPECT_EQ(rebuildFromComponents("C:\\KVAPP\\BIG.DAT"), RebuildResult::Rebuilt);
     EXPECT_EQ(readFile(app / "BIG.DAT"), "1234");
     writeFile(app / "BIG.001", "56");
-    EXPECT_EQ(rebuildFromComponents((app / "BIG.DAT").string()), rebuild::Rebuilt);
+    EXPECT_EQ(rebuildFromComponents((app / "BIG.DAT").string()), RebuildResult::Rebuilt);
     EXPECT_EQ(readFile(app / "BIG.DAT"), "56");
     fs::remove_all(app);
 }
