@@ -1,7 +1,11 @@
 #include "build_fixture.h"
 
 #include "authoring/generation/script_generation.h"
+#include "scripts/diskbuilder_script.h"
+#include "scripts/installer_script.h"
 
+#include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -138,6 +142,60 @@ std::vector<Sample> samples() {
             sample("dos_all_options", dos)};
 }
 
+// The generated scripts read back by the readers of the installer and the disk builder, and
+// compared with the sample they come from: a golden file cannot vouch for a script those
+// readers refuse or read otherwise.
+void expectReadBack(const Sample& s, const fs::path& home) {
+    scripts::ScriptError error;
+    const auto disks = scripts::readDiskBuilderScript(home / "DISKBLDR.ISC", error);
+    ASSERT_TRUE(disks) << error.message();
+    EXPECT_EQ(disks->transfer, s.project.masterDrive + ":");
+    std::vector<scripts::NumberedEntry> diskettes;
+    for (const auto& [number, label] : s.diskettes)
+        if (number > 0) diskettes.push_back({static_cast<std::uint16_t>(number), label});
+    EXPECT_EQ(disks->diskettes, diskettes);
+
+    auto shipped = [&](const std::string& diskName, int disk) {
+        return std::any_of(s.files.begin(), s.files.end(),
+                           [&](const FileSpec& f) { return f.name == diskName && f.disk == disk; });
+    };
+    for (const auto& c : disks->components)
+        if (c.source.starts_with("S:\\SRC\\")) {
+            EXPECT_EQ(c.source, "S:\\SRC\\" + c.diskName);
+            EXPECT_TRUE(shipped(c.diskName, c.disk)) << c.diskName << " on diskette " << c.disk;
+        }
+    if (s.project.targetOs == "DOS") return;  // its installer script has no reader here
+
+    const auto install = scripts::readInstallerScript(home / "INSTALL.ISC", error);
+    ASSERT_TRUE(install) << error.message();
+    EXPECT_EQ(install->prjName, s.project.description);
+    EXPECT_EQ(install->diskettes, diskettes);
+    std::vector<scripts::NumberedEntry> destinations;
+    for (const auto& [number, name] : s.destinations)
+        if (number > 0) destinations.push_back({static_cast<std::uint16_t>(number), name == "DEFAULT" ? "." : name});
+    EXPECT_EQ(install->destinations, destinations);
+    std::size_t placed = 0;
+    for (const FileSpec& f : s.files) {
+        if (f.disk == 0 || f.destination == 0) continue;
+        ++placed;
+        EXPECT_TRUE(std::any_of(install->components.begin(), install->components.end(),
+                                [&](const scripts::InstallComponent& c) {
+                                    return c.diskName == f.name && c.disk == f.disk && c.destination == f.destination &&
+                                           c.instruction == f.instruction;
+                                }))
+            << f.name;
+    }
+    EXPECT_EQ(install->components.size(), placed + (s.project.uninstall ? 1 : 0));
+    // What the disk builder puts on a diskette, the installer finds there.
+    for (const auto& c : disks->components) {
+        if (!c.source.starts_with("S:\\SRC\\")) continue;
+        EXPECT_TRUE(std::any_of(
+            install->components.begin(), install->components.end(),
+            [&](const scripts::InstallComponent& i) { return i.diskName == c.diskName && i.disk == c.disk; }))
+            << c.diskName;
+    }
+}
+
 class ScriptGenerationTest : public BuildTest {
 protected:
     void setUp(const Sample& s) {
@@ -165,6 +223,7 @@ TEST_F(ScriptGenerationTest, BuildsBothScriptsOfEachTargetAsExpected) {
         ASSERT_EQ(buildScripts(workspace()), BuildOutcome::Built) << transcript();
         expectScript("INSTALL.ISC", std::string(s.name) + ".INSTALL.ISC");
         expectScript("DISKBLDR.ISC", std::string(s.name) + ".DISKBLDR.ISC");
+        expectReadBack(s, home());
         EXPECT_EQ(workspace().builtScriptsProject, s.project.name);
         fs::remove(home() / (s.project.name + ".SRC"));
         fs::remove(home() / (s.project.name + ".DSK"));
