@@ -7,6 +7,7 @@
 #include "diskbuilder/szdd_coder.h"
 #include "platform/diskette_drive.h"
 #include "platform/dospath.h"
+#include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/lz.h"
 
@@ -80,8 +81,7 @@ bool ownerMayExecute(const fs::path& path) {
 // Copies over an existing destination file, never through a link placed there.
 bool copyReplacing(const fs::path& source, const fs::path& destination) {
     std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(destination, ec))) return false;
-    if (!fs::copy_file(source, destination, fs::copy_options::overwrite_existing, ec)) return false;
+    if (!platform::copyFileContents(source, destination, ec)) return false;
     platform::markExecutableIfDue(destination, ownerMayExecute(source));
     return true;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/file_system.h"
 #include "platform/lz.h"
 
 namespace vorn::diskbuilder {
@@ -158,9 +159,14 @@ SzddCoder& threadCoder() {
 }  // namespace
 
 DiskFileResult compressFile(const fs::path& source, const fs::path& destination) {
-    File in(std::fopen(source.c_str(), "rb"));
+    const int sourceFd = platform::openDescriptor(source, O_RDONLY);
     struct stat info {};
-    if (!in || ::fstat(::fileno(in.get()), &info) != 0 || !S_ISREG(info.st_mode)) return DiskFileResult::SourceUnusable;
+    if (sourceFd >= 0 && (::fstat(sourceFd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        platform::fileSystem().close(sourceFd);
+        return DiskFileResult::SourceUnusable;
+    }
+    File in(platform::streamOver(sourceFd, "rb"));
+    if (!in) return DiskFileResult::SourceUnusable;
     std::setvbuf(in.get(), nullptr, _IOFBF, kStreamBufferSize);
     // The header holds the length in 32 bits: a longer file would expand cut short.
     if (std::fseek(in.get(), 0, SEEK_END) != 0) return DiskFileResult::SourceUnusable;
@@ -168,13 +174,8 @@ DiskFileResult compressFile(const fs::path& source, const fs::path& destination)
     if (end < 0 || static_cast<unsigned long>(end) > 0xFFFFFFFFul) return DiskFileResult::SourceUnusable;
     std::fseek(in.get(), 0, SEEK_SET);
 
-    int fd = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return DiskFileResult::CannotCreate;
-    File out(::fdopen(fd, "wb"));
-    if (!out) {
-        ::close(fd);
-        return DiskFileResult::CannotCreate;
-    }
+    File out(platform::openStream(destination, "wb", true));
+    if (!out) return DiskFileResult::CannotCreate;
     std::setvbuf(out.get(), nullptr, _IOFBF, kStreamBufferSize);
 
     std::vector<unsigned char> header;
@@ -186,6 +187,8 @@ DiskFileResult compressFile(const fs::path& source, const fs::path& destination)
             [&](unsigned char* buffer, std::size_t size) { return std::fread(buffer, 1, size, in.get()); },
             [&](const unsigned char* data, std::size_t size) { return std::fwrite(data, 1, size, out.get()) == size; });
     written = std::fclose(out.release()) == 0 && written;
+    // A source that could not be read to its end would pass for a shorter file.
+    if (std::ferror(in.get())) return DiskFileResult::SourceUnusable;
     return written ? DiskFileResult::Done : DiskFileResult::WriteFailed;
 }
 

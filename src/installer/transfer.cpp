@@ -117,8 +117,11 @@ private:
 
     TransferResult copy(const std::string& from, const std::string& to) {
         showStep("Transferring...", from, "To...", to);
-        // The expanding copy answers in the transfer's result codes.
-        return static_cast<TransferResult>(platform::lz::expandingCopy(dos::resolve(from), dos::resolve(to)));
+        platform::lz::CopyReport report;
+        const auto result =
+            static_cast<TransferResult>(platform::lz::expandingCopy(dos::resolve(from), dos::resolve(to), &report));
+        // A copy or expansion cut short (a full disk, a failed write) is the file's failure.
+        return result == TransferResult::Done && !report.complete ? TransferResult::CannotCreate : result;
     }
 
     TransferResult ask() {

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/file_system.h"
+#include "platform/files.h"
+
 namespace vorn::patch {
 namespace {
 
@@ -34,16 +37,16 @@ BackupOutcome patchWithBackup(const fs::path& target, const fs::path& patch, App
     // A target that does not exist is not moved; applyPatch then finds no older file.
     std::error_code ec;
     const bool targetExisted = nameTaken(target);
-    if (targetExisted) {
-        fs::rename(target, *backup, ec);
-        if (ec) return {PatchResult::CannotMoveTarget, *backup};
-    }
+    if (targetExisted && !platform::renameEntry(target, *backup, ec)) return {PatchResult::CannotMoveTarget, *backup};
 
     const PatchResult result = applyPatch(*backup, target, patch);
     if (result != PatchResult::Updated) {
+        // Renamed over what the failed run left, in one step: the older file is back, or
+        // stays whole under the backup name.
         if (targetExisted) {
-            fs::remove(target, ec);
-            fs::rename(*backup, target, ec);
+            platform::renameEntry(*backup, target, ec);
+        } else {
+            platform::removeEntry(target, ec);
         }
         return {result, *backup};
     }
@@ -52,7 +55,7 @@ BackupOutcome patchWithBackup(const fs::path& target, const fs::path& patch, App
     // stays executable).
     const fs::perms perms = fs::status(*backup, ec).permissions();
     if (!ec) fs::permissions(target, perms, ec);
-    fs::remove(*backup, ec);
+    platform::removeEntry(*backup, ec);
     carryTimeStamp(applier, target, patch);
     return {result, *backup};
 }

@@ -1,5 +1,9 @@
 #include "patch/stream.h"
 
+#ifndef _WIN32
+#include "platform/file_system.h"
+#endif
+
 namespace vorn::patch {
 
 UniqueFile openFile(const std::filesystem::path& path, const char* mode) {
@@ -8,7 +12,7 @@ UniqueFile openFile(const std::filesystem::path& path, const char* mode) {
     for (int i = 0; i < 7 && mode[i]; ++i) wideMode[i] = static_cast<wchar_t>(mode[i]);
     return UniqueFile(_wfopen(path.c_str(), wideMode));
 #else
-    return UniqueFile(std::fopen(path.c_str(), mode));
+    return UniqueFile(platform::openStream(path, mode));
 #endif
 }
 

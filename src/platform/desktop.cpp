@@ -12,6 +12,7 @@
 #include "platform/ascii_case.h"
 #include "platform/dospath.h"
 #include "platform/file_descriptor.h"
+#include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/text_encoding.h"
@@ -290,7 +291,7 @@ private:
         const bool written =
             std::fwrite(text.data(), 1, text.size(), temp->stream()) == text.size() && std::fflush(temp->stream()) == 0;
         temp->close();
-        if (!written || ::rename(temp->path().c_str(), file.c_str()) != 0) {
+        if (!written || !renameEntry(temp->path(), file, ec)) {
             temp->remove();
             return false;
         }

@@ -9,6 +9,7 @@
 
 #include "platform/diskette_image.h"
 #include "platform/dospath.h"
+#include "platform/file_system.h"
 #include "platform/files.h"
 
 namespace vorn::platform::dos {
@@ -66,7 +67,7 @@ bool repoint(const fs::path& slot, const std::string& target) {
     const fs::path fresh = slot.parent_path() / ("." + slot.filename().string() + "." + std::to_string(::getpid()));
     ::unlink(fresh.c_str());
     if (::symlink(target.c_str(), fresh.c_str()) != 0) return false;
-    if (::rename(fresh.c_str(), slot.c_str()) != 0) {
+    if (!renameEntry(fresh, slot, ec)) {
         ::unlink(fresh.c_str());
         return false;
     }

@@ -11,6 +11,7 @@
 
 #include "platform/dospath.h"
 #include "platform/file_descriptor.h"
+#include "platform/file_system.h"
 
 namespace vorn::platform::fat12 {
 
@@ -182,7 +183,7 @@ bool writeImageFile(const fs::path& path, std::span<const std::uint8_t> bytes, s
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), temporary->stream()) == bytes.size() &&
                          std::fflush(temporary->stream()) == 0;
     temporary->close();
-    if (!written || ::rename(temporary->path().c_str(), path.c_str()) != 0) {
+    if (!written || !renameEntry(temporary->path(), path, ec)) {
         problem = "cannot be written: " + lastError();
         temporary->remove();
         return false;

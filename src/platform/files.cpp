@@ -18,6 +18,7 @@
 
 #include "platform/ascii_case.h"
 #include "platform/file_descriptor.h"
+#include "platform/file_system.h"
 
 namespace vorn::platform {
 namespace {
@@ -55,17 +56,18 @@ bool changeMode(const fs::path& path, mode_t (*change)(mode_t)) {
 }
 
 // Opens for writing and reading a file that nothing, not even a link, stands at yet.
-std::FILE* openExclusive(int directory, const char* name, std::error_code& ec) {
-    const int fd = ::openat(directory, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+std::FILE* openExclusive(const char* path, int* descriptor, std::error_code& ec) {
+    const int fd =
+        fileSystem().openat(AT_FDCWD, path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         ec = lastError();
         return nullptr;
     }
-    std::FILE* stream = ::fdopen(fd, "w+b");
+    if (descriptor) *descriptor = fd;
+    std::FILE* stream = streamOver(fd, "w+b");
     if (!stream) {
         ec = lastError();
-        ::close(fd);
-        ::unlinkat(directory, name, 0);
+        fileSystem().unlinkat(AT_FDCWD, path, 0);
     }
     return stream;
 }
@@ -145,7 +147,7 @@ bool removeContents(int directory, std::error_code& ec) {
             }
             complete = removeContents(child.get(), ec) && complete;
         }
-        if (::unlinkat(directory, name.c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0) {
+        if (fileSystem().unlinkat(directory, name.c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0) {
             keepFirst(ec, lastError());
             complete = false;
         }
@@ -190,21 +192,23 @@ std::optional<TempFile> TempFile::create(const fs::path& dir, std::string_view s
     for (int attempt = 0; attempt < 100; ++attempt) {
         ec.clear();
         const fs::path path = dir / (std::string(stem) + "." + randomSuffix() + ".tmp");
-        if (std::FILE* stream = openExclusive(AT_FDCWD, path.c_str(), ec)) return TempFile(stream, path);
+        int fd = -1;
+        if (std::FILE* stream = openExclusive(path.c_str(), &fd, ec)) return TempFile(stream, fd, path);
         if (ec != std::errc::file_exists) return std::nullopt;
     }
     return std::nullopt;
 }
 
-TempFile::TempFile(std::FILE* stream, fs::path path) : stream_(stream), path_(std::move(path)) {}
+TempFile::TempFile(std::FILE* stream, int fd, fs::path path) : stream_(stream), fd_(fd), path_(std::move(path)) {}
 
 TempFile::TempFile(TempFile&& other) noexcept
-    : stream_(std::exchange(other.stream_, nullptr)), path_(std::move(other.path_)) {}
+    : stream_(std::exchange(other.stream_, nullptr)), fd_(other.fd_), path_(std::move(other.path_)) {}
 
 TempFile& TempFile::operator=(TempFile&& other) noexcept {
     if (this != &other) {
         close();
         stream_ = std::exchange(other.stream_, nullptr);
+        fd_ = other.fd_;
         path_ = std::move(other.path_);
     }
     return *this;
@@ -216,14 +220,18 @@ void TempFile::close() {
     if (stream_) std::fclose(std::exchange(stream_, nullptr));
 }
 
+bool TempFile::flushToDisk() {
+    return stream_ && std::fflush(stream_) == 0 && std::ferror(stream_) == 0 && fileSystem().fsync(fd_) == 0;
+}
+
 void TempFile::remove() {
     close();
-    if (!path_.empty()) ::unlink(path_.c_str());
+    if (!path_.empty()) fileSystem().unlinkat(AT_FDCWD, path_.c_str(), 0);
 }
 
 std::FILE* createExclusive(const fs::path& path, std::error_code& ec) {
     ec.clear();
-    return openExclusive(AT_FDCWD, path.c_str(), ec);
+    return openExclusive(path.c_str(), nullptr, ec);
 }
 
 bool removeEntry(const fs::path& path, std::error_code& ec) {
@@ -233,7 +241,7 @@ bool removeEntry(const fs::path& path, std::error_code& ec) {
         ec = lastError();
         return false;
     }
-    if (::unlinkat(AT_FDCWD, path.c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0) {
+    if (fileSystem().unlinkat(AT_FDCWD, path.c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0) {
         ec = lastError();
         return false;
     }
@@ -255,7 +263,7 @@ bool removeTree(const fs::path& path, std::error_code& ec) {
         return false;
     }
     bool complete = removeContents(directory.get(), ec);
-    if (::unlinkat(AT_FDCWD, path.c_str(), AT_REMOVEDIR) != 0) {
+    if (fileSystem().unlinkat(AT_FDCWD, path.c_str(), AT_REMOVEDIR) != 0) {
         keepFirst(ec, lastError());
         complete = false;
     }

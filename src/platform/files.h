@@ -33,7 +33,8 @@ bool hasExecutableExtension(const fs::path&);
 void markExecutableIfDue(const fs::path&, bool copiedFromExecutable = false);
 
 // A file created exclusively (O_CREAT|O_EXCL, links not followed) in `dir`, named from
-// `stem` and a unique suffix. Closes on destruction; remove() deletes it.
+// `stem` and a unique suffix. Its stream goes through the file-system table. Closes on
+// destruction; remove() deletes it.
 class TempFile {
 public:
     static std::optional<TempFile> create(const fs::path& dir, std::string_view stem, std::error_code& ec);
@@ -42,12 +43,15 @@ public:
     ~TempFile();
     std::FILE* stream() const { return stream_; }
     const fs::path& path() const { return path_; }
+    // Writes out what the stream holds and makes it durable; false when any write failed.
+    bool flushToDisk();
     void close();
     void remove();
 
 private:
-    TempFile(std::FILE*, fs::path);
+    TempFile(std::FILE*, int fd, fs::path);
     std::FILE* stream_ = nullptr;
+    int fd_ = -1;  // the stream's own, for syncing
     fs::path path_;
 };
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/files.h"
 
 namespace vorn::platform::lz {
@@ -98,13 +99,7 @@ bool startsWithSignature(const unsigned char* bytes, std::size_t size) {
     return size >= kSzddSignature.size() && std::equal(kSzddSignature.begin(), kSzddSignature.end(), bytes);
 }
 
-File createReplacing(const fs::path& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return nullptr;
-    std::FILE* f = ::fdopen(fd, "wb");
-    if (!f) ::close(fd);
-    return File(f);
-}
+File createReplacing(const fs::path& path) { return File(openStream(path, "wb", true)); }
 
 bool ownerMayExecute(const fs::path& path) {
     std::error_code ec;
@@ -115,7 +110,7 @@ bool ownerMayExecute(const fs::path& path) {
 }  // namespace
 
 bool hasSzddSignature(const fs::path& path) {
-    File in(std::fopen(path.c_str(), "rb"));
+    File in(openStream(path, "rb"));
     if (!in) return false;
     unsigned char head[kSzddSignature.size()];
     return startsWithSignature(head, std::fread(head, 1, sizeof head, in.get()));
@@ -169,15 +164,19 @@ ExpandResult expandSzdd(std::FILE* in, std::FILE* out) {
 
 int expandingCopy(const fs::path& source, const fs::path& destination, CopyReport* report) {
     std::optional<FileTimes> times = fileTimes(source);
-    File in(std::fopen(source.c_str(), "rb"));
+    File in(openStream(source, "rb"));
     if (!in) return 1;
     File out = createReplacing(destination);
     if (!out) return 3;
 
     unsigned char head[kSzddSignature.size()];
-    bool expanded = startsWithSignature(head, std::fread(head, 1, sizeof head, in.get()));
+    const bool expanded = startsWithSignature(head, std::fread(head, 1, sizeof head, in.get()));
+    // A source that cannot be read is no plain file to copy as it is.
+    const bool readable = !std::ferror(in.get());
     std::rewind(in.get());
-    ExpandResult result = expanded ? expandSzdd(in.get(), out.get()) : copyBytes(in.get(), out.get());
+    ExpandResult result = !readable  ? ExpandResult{false, 0, "reading the source failed"}
+                          : expanded ? expandSzdd(in.get(), out.get())
+                                     : copyBytes(in.get(), out.get());
     if (std::fclose(out.release()) != 0 && result.complete) {
         result.complete = false;
         result.problem = "writing the destination failed";

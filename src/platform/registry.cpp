@@ -13,6 +13,7 @@
 #include "platform/ascii_case.h"
 #include "platform/dospath.h"
 #include "platform/file_descriptor.h"
+#include "platform/file_system.h"
 #include "platform/files.h"
 
 namespace vorn::platform {
@@ -111,10 +112,9 @@ bool Registry::save(const std::string& file, const Keys& keys) {
     std::error_code ec;
     auto temp = TempFile::create(path.parent_path(), "." + path.filename().string(), ec);
     if (!temp) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), temp->stream()) == text.size() &&
-                         std::fflush(temp->stream()) == 0 && ::fsync(::fileno(temp->stream())) == 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), temp->stream()) == text.size() && temp->flushToDisk();
     temp->close();
-    if (!written || ::rename(temp->path().c_str(), path.c_str()) != 0) {
+    if (!written || !renameEntry(temp->path(), path, ec)) {
         temp->remove();
         return false;
     }

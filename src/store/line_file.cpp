@@ -1,5 +1,6 @@
 #include "store/line_file.h"
 
+#include "platform/file_system.h"
 #include "platform/files.h"
 
 #include <cerrno>
@@ -24,12 +25,12 @@ Error fromErrno(int error) {
 LineFile::LineFile(std::filesystem::path path, int width) : path_(std::move(path)), width_(width) {}
 
 Error LineFile::create() {
-    file_.reset(std::fopen(path_.c_str(), "wb"));
+    file_.reset(platform::openStream(path_, "wb"));
     return file_ ? Error::None : fromErrno(errno);
 }
 
 Error LineFile::open() {
-    file_.reset(std::fopen(path_.c_str(), "rb"));
+    file_.reset(platform::openStream(path_, "rb"));
     return file_ ? Error::None : fromErrno(errno);
 }
 

@@ -1,6 +1,11 @@
 #include "store/sqlite_support.h"
 
+#include <fcntl.h>
+
 #include <array>
+#include <mutex>
+
+#include "platform/file_system.h"
 
 namespace vorn::store::sql {
 namespace {
@@ -39,12 +44,49 @@ int compareText(void*, int lengthA, const void* a, int lengthB, const void* b) {
     return lengthA - lengthB;
 }
 
+// The engine's own file calls go through the platform's file-system table, so that a
+// transaction meets the same failures as every other file the programs write.
+int routedOpen(const char* path, int flags, int mode) {
+    return platform::fileSystem().openat(AT_FDCWD, path, flags, static_cast<mode_t>(mode));
+}
+ssize_t routedRead(int fd, void* into, size_t size) { return platform::fileSystem().read(fd, into, size); }
+ssize_t routedWrite(int fd, const void* from, size_t size) { return platform::fileSystem().write(fd, from, size); }
+ssize_t routedPread(int fd, void* into, size_t size, off_t at) {
+    return platform::fileSystem().pread(fd, into, size, at);
+}
+ssize_t routedPwrite(int fd, const void* from, size_t size, off_t at) {
+    return platform::fileSystem().pwrite(fd, from, size, at);
+}
+int routedUnlink(const char* path) { return platform::fileSystem().unlinkat(AT_FDCWD, path, 0); }
+int routedMkdir(const char* path, mode_t mode) { return platform::fileSystem().mkdir(path, mode); }
+
+void routeEngineFileCalls() {
+    static std::once_flag routed;
+    std::call_once(routed, [] {
+        sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+        if (!vfs || vfs->iVersion < 3 || !vfs->xSetSystemCall) return;
+        const std::pair<const char*, sqlite3_syscall_ptr> calls[] = {
+            {"open", reinterpret_cast<sqlite3_syscall_ptr>(routedOpen)},
+            {"read", reinterpret_cast<sqlite3_syscall_ptr>(routedRead)},
+            {"write", reinterpret_cast<sqlite3_syscall_ptr>(routedWrite)},
+            {"pread", reinterpret_cast<sqlite3_syscall_ptr>(routedPread)},
+            {"pread64", reinterpret_cast<sqlite3_syscall_ptr>(routedPread)},
+            {"pwrite", reinterpret_cast<sqlite3_syscall_ptr>(routedPwrite)},
+            {"pwrite64", reinterpret_cast<sqlite3_syscall_ptr>(routedPwrite)},
+            {"unlink", reinterpret_cast<sqlite3_syscall_ptr>(routedUnlink)},
+            {"mkdir", reinterpret_cast<sqlite3_syscall_ptr>(routedMkdir)},
+        };
+        for (const auto& [name, call] : calls) vfs->xSetSystemCall(vfs, name, call);
+    });
+}
+
 }  // namespace
 
 void ConnectionCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
 Connection openConnection(const std::filesystem::path& path, int flags, std::chrono::milliseconds busyTimeout,
                           int& rc) {
+    routeEngineFileCalls();
     sqlite3* raw = nullptr;
     // One connection serves one station's file on one thread: no engine mutex needed.
     rc = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/file_system.h"
+
 namespace vorn::unzip {
 
 ArchiveInput::ArchiveInput(const std::filesystem::path& path)
-    : file_(std::fopen(path.c_str(), "rb")), buffer_(new std::uint8_t[kBufferSize]) {
+    : file_(platform::openStream(path, "rb")), buffer_(new std::uint8_t[kBufferSize]) {
     if (file_) std::setvbuf(file_.get(), nullptr, _IONBF, 0);
     next_ = end_ = buffer_.get();
 }

@@ -18,6 +18,8 @@ public:
     // Opens `path` for reading; check isOpen().
     explicit ArchiveInput(const std::filesystem::path& path);
     bool isOpen() const { return file_ != nullptr; }
+    // Whether a read failed: what followed was no end of the archive.
+    bool failed() const { return file_ && std::ferror(file_.get()); }
 
     // Reads up to `size` bytes; fewer only at the end of the file.
     std::size_t read(void* into, std::size_t size);

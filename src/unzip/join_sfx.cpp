@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/dospath.h"
+#include "platform/file_system.h"
 #include "platform/files.h"
 #include "ui/ui.h"
 
@@ -69,11 +70,11 @@ JoinResult joinSfx(const StatusLine& status, const fs::path& output, const fs::p
         return result;
     };
     status("Creating Self Extracting Executable");
-    File stubFile(std::fopen(stub.c_str(), "rb"));
+    File stubFile(platform::openStream(stub, "rb"));
     if (!stubFile) return finish(JoinResult::StubUnreadable);
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[kTransferSize]);
     if (!buffer) return finish(JoinResult::NoMemory);
-    File archiveFile(std::fopen(archive.c_str(), "rb"));
+    File archiveFile(platform::openStream(archive, "rb"));
     if (!archiveFile) return finish(JoinResult::ArchiveUnreadable);
     std::error_code ec;
     File out(platform::createExclusive(output, ec));

@@ -8,12 +8,13 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/file_system.h"
 #include "unzip/run_stop.h"
 
 namespace vorn::unzip {
 
 OutputFile OutputFile::create(const std::filesystem::path& path) {
-    return OutputFile(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
+    return OutputFile(platform::openDescriptor(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW));
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
@@ -30,7 +31,7 @@ OutputFile::~OutputFile() { close(); }
 
 bool OutputFile::write(const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
-        ssize_t n = ::write(fd_, data, size);
+        ssize_t n = platform::fileSystem().write(fd_, data, size);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         data += n;
@@ -41,7 +42,7 @@ bool OutputFile::write(const std::uint8_t* data, std::size_t size) {
 
 bool OutputFile::close() {
     if (fd_ < 0) return true;
-    return ::close(std::exchange(fd_, -1)) == 0;
+    return platform::fileSystem().close(std::exchange(fd_, -1)) == 0;
 }
 
 OutputWindow::OutputWindow() : buffer_(new std::uint8_t[kSize]) {}

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/dospath.h"
+#include "platform/file_system.h"
 #include "platform/files.h"
 #include "ui/ui.h"
 #include "unzip/archive_input.h"
@@ -37,12 +38,13 @@ bool readHeader(ArchiveInput& in, LocalHeader& h, bool withName) {
     return withName ? readNameAndSkipExtra(in, h) : in.skip(std::uint64_t{h.nameLength} + h.extraLength);
 }
 
+// The number of entries, or -1 when the archive could not be read to its end.
 int countEntries(const platform::fs::path& archive) {
     ArchiveInput in(archive);
     int count = 0;
     LocalHeader h;
     while (readHeader(in, h, false) && in.skip(h.compressedSize)) ++count;
-    return count;
+    return !in.isOpen() || in.failed() ? -1 : count;
 }
 
 const char* progressPattern(std::uint16_t method) {
@@ -78,6 +80,10 @@ int unzipToDirectory(std::string_view archivePath, std::string_view destination,
         return kRan;
     }
     const int count = countEntries(archive);
+    if (count < 0) {
+        message("Error", withPath("Error reading ZIP file: %s", archivePath));
+        return kRan;
+    }
     statusText = "Found " + std::to_string(count) + " ZIPPED files";
 
     for (int i = 0; i < count; ++i) {
@@ -97,7 +103,7 @@ int unzipToDirectory(std::string_view archivePath, std::string_view destination,
         EntryName name = splitEntryName(h.name);
         platform::fs::path directory = hostDirectory(targetHost, name.directory);
         std::error_code ec;
-        if (!platform::fs::is_directory(directory, ec) && !platform::fs::create_directories(directory, ec))
+        if (!platform::makeDirectories(directory, ec))
             message("Status", withPath("Error creating directory: %s", target + "\\" + name.directory));
         platform::fs::path path = directory / (name.base + name.extension);
         // A link at the name is replaced, never written through.
@@ -138,6 +144,7 @@ int unzipToDirectory(std::string_view archivePath, std::string_view destination,
         }
         if (!in.skip(data.remaining())) break;
     }
+    if (in.failed()) message("Error", withPath("Error reading ZIP file: %s", archivePath));
     return kRan;
 }
 

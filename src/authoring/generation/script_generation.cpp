@@ -1,6 +1,7 @@
 #include "authoring/generation/script_generation.h"
 
 #include "authoring/workspace.h"
+#include "platform/file_system.h"
 #include "platform/files.h"
 #include "ui/ui.h"
 #include "store/line_file.h"
@@ -275,30 +276,53 @@ scripts::DosInstallerScript dosInstallerScript(const CurrentProject& project, co
 bool writeScripts(Workspace& workspace, const std::vector<ScriptFile>& scriptFiles) {
     for (const ScriptFile& script : scriptFiles)
         if (!withinReaderLimits(script)) return false;
-    std::vector<std::pair<fs::path, fs::path>> written;  // temporary, final
-    auto discard = [&] {
-        std::error_code ec;
-        for (const auto& [temporary, final] : written) fs::remove(temporary, ec);
+    // Each new script is written beside its file; the previous one is moved aside until every
+    // new one is in place, so a failure puts all the previous scripts back.
+    struct Replacement {
+        fs::path temporary, final, previous;
+        bool hadPrevious = false;
+        bool placed = false;
+    };
+    std::vector<Replacement> replacements;
+    std::error_code ec;
+    auto undo = [&] {
+        for (auto it = replacements.rbegin(); it != replacements.rend(); ++it) {
+            if (it->placed && it->hadPrevious) {
+                platform::renameEntry(it->previous, it->final, ec);
+            } else if (it->placed) {
+                platform::removeEntry(it->final, ec);
+            } else if (it->hadPrevious) {
+                platform::renameEntry(it->previous, it->final, ec);
+                platform::removeEntry(it->temporary, ec);
+            } else {
+                platform::removeEntry(it->temporary, ec);
+            }
+        }
     };
     for (const ScriptFile& script : scriptFiles) {
         auto temporary = writeBeside(workspace, script);
         if (!temporary) {
-            discard();
+            undo();
             return false;
         }
-        written.emplace_back(*temporary, workspace.homeFile(script.name));
+        replacements.push_back({*temporary, workspace.homeFile(script.name), fs::path(*temporary) += ".previous"});
     }
-    for (const auto& [temporary, final] : written) {
-        std::error_code ec;
-        fs::rename(temporary, final, ec);
-        if (ec) {
-            discard();
-            ui::host().message(
-                store::messages::fileAccessError(homeFileName(workspace.homeDos(), final.filename().string()),
-                                                 store::describe(store::Error::DiskError)));
-            return false;
+    for (Replacement& replacement : replacements) {
+        replacement.hadPrevious = fs::exists(fs::symlink_status(replacement.final, ec));
+        if (replacement.hadPrevious && !platform::renameEntry(replacement.final, replacement.previous, ec)) {
+            replacement.hadPrevious = false;  // still where it was
+        } else if (platform::renameEntry(replacement.temporary, replacement.final, ec)) {
+            replacement.placed = true;
+            continue;
         }
+        undo();
+        ui::host().message(
+            store::messages::fileAccessError(homeFileName(workspace.homeDos(), replacement.final.filename().string()),
+                                             store::describe(store::Error::DiskError)));
+        return false;
     }
+    for (const Replacement& replacement : replacements)
+        if (replacement.hadPrevious) platform::removeEntry(replacement.previous, ec);
     return true;
 }
 
