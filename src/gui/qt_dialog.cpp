@@ -6,10 +6,12 @@
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -20,6 +22,7 @@
 #include <cstdlib>
 
 #include "gui/qt_text.h"
+#include "ui/form_model.h"
 
 namespace vorn::gui {
 
@@ -50,6 +53,14 @@ void setEntries(QListWidget* list, const DialogItem& item) {
     if (shown != entries) {
         list->clear();
         list->addItems(entries);
+    }
+    if (item.multiple) {
+        const auto chosen = ui::chosenEntries(item.value);
+        for (int i = 0; i < list->count(); ++i) {
+            const bool on = std::find(chosen.begin(), chosen.end(), toProgram(list->item(i)->text())) != chosen.end();
+            if (list->item(i)->isSelected() != on) list->item(i)->setSelected(on);
+        }
+        return;
     }
     auto matches = list->findItems(fromProgram(item.value), Qt::MatchExactly);
     if (matches.isEmpty())
@@ -128,6 +139,7 @@ void QtDialog::build() {
     labels_.clear();
     custom_.clear();
     groups_.clear();
+    groupBoxes_.clear();
     for (const DialogItem& item : items) addItem(item);
     builtKeys_ = keys();
     refresh();
@@ -215,8 +227,19 @@ QWidget* QtDialog::makeControl(const DialogItem& item, QLabel*& caption) {
         case Kind::List: {
             auto* list = new QListWidget(body_);
             if (item.fixedPitch) list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-            connect(list, &QListWidget::currentTextChanged, this,
-                    [this, key](const QString& text) { fieldChanged(key, toProgram(text)); });
+            if (item.multiple) {
+                list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+                connect(list, &QListWidget::itemSelectionChanged, this, [this, key, list] {
+                    std::string chosen;
+                    for (int i = 0; i < list->count(); ++i)
+                        if (list->item(i)->isSelected())
+                            chosen += (chosen.empty() ? "" : "\n") + toProgram(list->item(i)->text());
+                    fieldChanged(key, chosen);
+                });
+            } else {
+                connect(list, &QListWidget::currentTextChanged, this,
+                        [this, key](const QString& text) { fieldChanged(key, toProgram(text)); });
+            }
             connect(list, &QListWidget::itemDoubleClicked, this, [this, key] { pressed(key); });
             if (!label.isEmpty()) {
                 caption = new QLabel(label, body_);
@@ -252,16 +275,35 @@ QWidget* QtDialog::makeControl(const DialogItem& item, QLabel*& caption) {
             widget = combo;
             break;
         }
+        case Kind::Gauge: {
+            auto* gauge = new QProgressBar(body_);
+            gauge->setRange(0, 100);
+            fields->addRow(gauge);
+            widget = gauge;
+            break;
+        }
         case Kind::Button: {
             auto* button = new QPushButton(label, body_);
             button->setAutoDefault(false);
             connect(button, &QPushButton::clicked, this, [this, key] { pressed(key); });
-            buttons_->addWidget(button);
+            if (item.group.empty())
+                buttons_->addWidget(button);
+            else
+                groupBox(item)->addWidget(button);
             widget = button;
             break;
         }
     }
     return widget;
+}
+
+QHBoxLayout* QtDialog::groupBox(const DialogItem& item) {
+    auto found = groupBoxes_.find(item.group);
+    if (found != groupBoxes_.end()) return found->second;
+    auto* box = new QGroupBox(fromProgram(item.group), body_);
+    auto* layout = new QHBoxLayout(box);
+    formFor(item)->addRow(box);
+    return groupBoxes_.emplace(item.group, layout).first->second;
 }
 
 void QtDialog::refresh() {
@@ -308,6 +350,9 @@ void QtDialog::refresh() {
             }
             case Kind::List: setEntries(static_cast<QListWidget*>(widget), item); break;
             case Kind::Combo: setEntries(static_cast<QComboBox*>(widget), item); break;
+            case Kind::Gauge:
+                static_cast<QProgressBar*>(widget)->setValue(std::clamp(std::atoi(item.value.c_str()), 0, 100));
+                break;
             case Kind::Button: {
                 auto* button = static_cast<QPushButton*>(widget);
                 setTextIfChanged(button, label);
@@ -326,6 +371,10 @@ void QtDialog::showBusy(const std::vector<DialogItem>& items) {
         if (item.kind == Kind::Label) {
             auto status = busy_->status.find(item.key);
             if (status != busy_->status.end()) setTextIfChanged(static_cast<QLabel*>(widgets_[i]), status->second);
+        } else if (item.kind == Kind::Gauge) {
+            auto status = busy_->status.find(item.key);
+            if (status != busy_->status.end())
+                static_cast<QProgressBar*>(widgets_[i])->setValue(status->second.toInt());
         } else if (item.kind == Kind::Button && item.key == busy_->cancelKey) {
             widgets_[i]->setEnabled(item.enabled && busy_->cancelEnabled);
         }
@@ -352,6 +401,22 @@ void QtDialog::disableBusyCancel() {
     if (!busy_) return;
     busy_->cancelEnabled = false;
     refresh();
+}
+
+void QtDialog::showWorking(bool on) {
+    const auto items = model_.items();
+    const bool hasGauge =
+        std::any_of(items.begin(), items.end(), [](const DialogItem& item) { return item.kind == Kind::Gauge; });
+    if (on && !hasGauge && !working_) {
+        working_ = new QProgressBar(this);
+        working_->setObjectName("working");
+        working_->setRange(0, 0);  // no measure: it only moves
+        working_->setTextVisible(false);
+        layout()->addWidget(working_);
+    } else if (!on && working_) {
+        delete working_;
+        working_ = nullptr;
+    }
 }
 
 void QtDialog::fieldChanged(const std::string& key, const std::string& value) {

@@ -18,6 +18,7 @@ class QFormLayout;
 class QHBoxLayout;
 class QButtonGroup;
 class QLabel;
+class QProgressBar;
 class QTabWidget;
 
 namespace vorn::gui {
@@ -45,6 +46,8 @@ public:
     void endBusy();
     void showStatus(std::string_view key, const QString& text);
     void disableBusyCancel();
+    // A bar that says the window works, for an operation without a gauge of its own.
+    void showWorking(bool on);
 
 protected:
     struct DeferBuild {};
@@ -79,6 +82,8 @@ private:
     // The form an item's row goes into: its page's, or the one above the pages.
     QFormLayout* formFor(const ui::DialogItem& item);
     QWidget* makeControl(const ui::DialogItem& item, QLabel*& caption);
+    // The box, captioned with a button's group, that holds the buttons of that group.
+    QHBoxLayout* groupBox(const ui::DialogItem& item);
     std::vector<std::string> keys() const;
 
     ui::Dialog& model_;
@@ -92,9 +97,11 @@ private:
     std::vector<QLabel*> labels_;
     std::vector<bool> custom_;
     std::map<std::string, QButtonGroup*> groups_;
+    std::map<std::string, QHBoxLayout*, std::less<>> groupBoxes_;
     std::vector<std::string> builtKeys_;
     bool updating_ = false;
     std::optional<Busy> busy_;
+    QProgressBar* working_ = nullptr;
 };
 
 }  // namespace vorn::gui

@@ -9,6 +9,7 @@
 
 #include "gui/qt_dialog.h"
 #include "gui/qt_text.h"
+#include "gui/qt_thread.h"
 #include "ui/answers.h"
 
 namespace vorn::gui {
@@ -61,6 +62,7 @@ QtProgress::~QtProgress() {
 }
 
 void QtProgress::setStatus(std::string_view item, std::string_view text) {
+    if (!onWindowThread()) return atWindowThread([&] { setStatus(item, text); });
     if (host_) {
         host_->showStatus(item, fromProgram(text));
         return;
@@ -76,7 +78,14 @@ void QtProgress::setStatus(std::string_view item, std::string_view text) {
     found->second->setText(fromProgram(text));
 }
 
+void QtProgress::setGauge(std::string_view item, int percent) {
+    if (!onWindowThread()) return atWindowThread([&] { setGauge(item, percent); });
+    if (host_) host_->showStatus(item, QString::number(percent));
+}
+
 bool QtProgress::pump() {
+    // Off the window's thread the window dispatches its own events meanwhile.
+    if (!onWindowThread()) return cancelDisabled_;
     if (host_) host_->refresh();  // the operation may have changed the dialog's items
     QCoreApplication::processEvents();
     return cancelDisabled_;
@@ -84,6 +93,7 @@ bool QtProgress::pump() {
 
 void QtProgress::disableCancel() {
     cancelDisabled_ = true;
+    if (!onWindowThread()) return atWindowThread([this] { disableCancel(); });
     if (host_) host_->disableBusyCancel();
     if (cancel_) cancel_->setEnabled(false);
 }

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <atomic>
 #include <map>
 #include <string>
 
@@ -24,7 +25,9 @@ public:
     explicit QtProgress(ui::ProgressRequest request);
     ~QtProgress() override;
 
+    // Callable from an operation off the window's thread (QtUi::runLong).
     void setStatus(std::string_view item, std::string_view text) override;
+    void setGauge(std::string_view item, int percent) override;
     bool pump() override;
     void disableCancel() override;
     bool cancelDisabled() const override { return cancelDisabled_; }
@@ -35,7 +38,7 @@ private:
     void cancelPressed();
 
     ui::ProgressRequest request_;
-    bool cancelDisabled_ = false;
+    std::atomic<bool> cancelDisabled_ = false;
     // Within an open dialog:
     QPointer<QtDialog> host_;
     // Else a window of its own:

@@ -1,11 +1,16 @@
 #include "gui/qt_ui.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <exception>
+#include <thread>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QTextDocument>
 #include <algorithm>
@@ -15,6 +20,7 @@
 #include "gui/qt_help.h"
 #include "gui/qt_progress.h"
 #include "gui/qt_text.h"
+#include "gui/qt_thread.h"
 #include "platform/dospath.h"
 #include "ui/answers.h"
 
@@ -23,6 +29,8 @@ namespace vorn::gui {
 using ui::Answer;
 
 namespace {
+
+constexpr int kWorkingIndicatorDelayMs = 500;
 
 QMessageBox::StandardButton standardButton(Answer answer) {
     switch (answer) {
@@ -76,6 +84,11 @@ void setDialogPresenter(DialogPresenter presenting) { presenter() = std::move(pr
 void setFileChooser(FileChooser chooser) { fileChooser() = std::move(chooser); }
 
 Answer QtUi::message(const ui::Message& message) {
+    if (!onWindowThread()) {
+        Answer answer = Answer::Ok;
+        atWindowThread([&] { answer = this->message(message); });
+        return answer;
+    }
     QMessageBox box(messageIcon(message.icon), fromProgram(message.caption), fromProgram(message.text));
     box.setTextFormat(Qt::PlainText);
     for (Answer answer : ui::answersOf(message.buttons)) box.addButton(standardButton(answer));
@@ -90,6 +103,11 @@ Answer QtUi::message(const ui::Message& message) {
 }
 
 std::optional<std::string> QtUi::chooseFile(const ui::FileRequest& request) {
+    if (!onWindowThread()) {
+        std::optional<std::string> chosen;
+        atWindowThread([&] { chosen = chooseFile(request); });
+        return chosen;
+    }
     if (fileChooser()) return fileChooser()(request);
     if (request.kind == ui::FileRequest::Kind::Directory) return chooseDirectory(request);
     QString title = fromProgram(request.title);
@@ -102,6 +120,7 @@ std::optional<std::string> QtUi::chooseFile(const ui::FileRequest& request) {
 }
 
 void QtUi::run(ui::Dialog& dialog) {
+    if (!onWindowThread()) return atWindowThread([&] { run(dialog); });
     if (presenter() && presenter()(dialog)) return;
     QtDialog window(dialog, QApplication::activeWindow());
     window.exec();
@@ -109,6 +128,34 @@ void QtUi::run(ui::Dialog& dialog) {
 
 std::unique_ptr<ui::Progress> QtUi::progress(ui::ProgressRequest request) {
     return std::make_unique<QtProgress>(std::move(request));
+}
+
+void QtUi::runLong(const std::function<void()>& work) {
+    if (!onWindowThread()) return work();
+    // The window that started it shows that it works once the operation outlasts a glance.
+    QWidget* active = QApplication::activeModalWidget();
+    QPointer<QtDialog> window = qobject_cast<QtDialog*>(active ? active : QApplication::activeWindow());
+    QEventLoop loop;
+    QTimer working;
+    working.setSingleShot(true);
+    QObject::connect(&working, &QTimer::timeout, [&] {
+        if (window) window->showWorking(true);
+    });
+    working.start(kWorkingIndicatorDelayMs);
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    working.stop();
+    if (window) window->showWorking(false);
+    if (failure) std::rethrow_exception(failure);
 }
 
 void QtUi::beep() { QApplication::beep(); }

@@ -26,6 +26,7 @@ public:
     std::optional<std::string> chooseFile(const ui::FileRequest&) override;
     void run(ui::Dialog&) override;
     std::unique_ptr<ui::Progress> progress(ui::ProgressRequest) override;
+    void runLong(const std::function<void()>& work) override;
     void beep() override;
     void showHelp(std::string_view topic) override;
     void print(std::string_view title, const std::vector<std::string>& lines) override;

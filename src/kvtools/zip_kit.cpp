@@ -180,11 +180,15 @@ public:
 class Kit::Busy {
 public:
     Busy(Kit& kit, std::string_view archive) : kit_(kit) {
+        std::lock_guard lock(kit_.abortMutex_);
         kit_.busyWith_ = archive;
         kit_.abortText_.reset();
         kit_.lastPercent_ = -1;
     }
-    ~Busy() { kit_.busyWith_.clear(); }
+    ~Busy() {
+        std::lock_guard lock(kit_.abortMutex_);
+        kit_.busyWith_.clear();
+    }
 
 private:
     Kit& kit_;
@@ -273,7 +277,18 @@ std::vector<std::string> listingLines(const Directory& directory) {
 std::string backupNameFor(std::string_view archive) { return withoutExtension(archive) + ".BAK"; }
 
 void Kit::abort(std::string text) {
+    std::lock_guard lock(abortMutex_);
     if (!busyWith_.empty()) abortText_ = std::move(text);
+}
+
+std::string Kit::busyWith() const {
+    std::lock_guard lock(abortMutex_);
+    return busyWith_;
+}
+
+std::optional<std::string> Kit::abortRequested() const {
+    std::lock_guard lock(abortMutex_);
+    return abortText_;
 }
 
 void Kit::entryBegun(std::string_view name) {
@@ -288,13 +303,13 @@ void Kit::progress(double fraction) {
 
 bool Kit::pollAbort() {
     feedback_.pump();
-    return abortText_.has_value();
+    return abortRequested().has_value();
 }
 
 bool Kit::finish(bool ok, std::string text) {
-    if (abortText_) {
+    if (auto aborted = abortRequested()) {
         ok = false;
-        text = *abortText_;
+        text = std::move(*aborted);
     }
     status_ = std::move(text);
     feedback_.status(1, status_);
@@ -413,7 +428,7 @@ bool Kit::copyMarked(std::string_view from, std::string_view to, const std::vect
             zip_delete(receiver.get(), static_cast<zip_uint64_t>(existing));
         }
         entryBegun(entry.name);
-        if (abortText_) return finish(false, {});
+        if (abortRequested()) return finish(false, {});
         zip_source_t* source =
             zip_source_zip(receiver.get(), sender.get(), static_cast<zip_uint64_t>(index), ZIP_FL_COMPRESSED, 0, -1);
         zip_int64_t added = source ? zip_file_add(receiver.get(), entry.name.c_str(), source, ZIP_FL_ENC_GUESS) : -1;
@@ -458,7 +473,7 @@ bool Kit::extractMarked(std::string_view archive, const std::vector<Entry>& entr
             continue;
         }
         entryBegun(entry.name);
-        if (abortText_) return finish(false, {});
+        if (abortRequested()) return finish(false, {});
         const fs::path target = root / relative;
         if (entry.name.back() == '/' || entry.name.back() == '\\') {
             fs::create_directories(target, ec);
@@ -478,7 +493,7 @@ bool Kit::extractMarked(std::string_view archive, const std::vector<Entry>& entr
             if (pollAbort()) break;
         }
         ok = closeWritten(out) && ok;
-        if (abortText_) return finish(false, {});
+        if (abortRequested()) return finish(false, {});
         if (!ok) {
             feedback_.status(1, formatText("Error: %s: %s", entry.name.c_str(),
                                            in ? zip_file_strerror(in.get()) : zip_strerror(za.get())));

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,10 +76,11 @@ public:
     // Writes the marked entries below `directory`; a name that would leave it is skipped.
     bool extractMarked(std::string_view archive, const std::vector<Entry>&, std::string_view directory);
 
-    // Stops the running operation, which reports `text` (the Abort button, during pump()).
+    // Stops the running operation, which reports `text`: the Abort button, during pump() or
+    // from the window's thread while the operation runs on another.
     void abort(std::string text);
     // The archive of the operation in progress, empty when idle.
-    const std::string& busyWith() const { return busyWith_; }
+    std::string busyWith() const;
     // The text describing the result of the last operation.
     const std::string& status() const { return status_; }
     const std::string& backupName() const { return backupName_; }
@@ -90,9 +92,11 @@ private:
     void entryBegun(std::string_view name);
     void progress(double fraction);
     bool pollAbort();
+    std::optional<std::string> abortRequested() const;
     bool finish(bool ok, std::string text);
 
     Feedback& feedback_;
+    mutable std::mutex abortMutex_;  // guards the two below
     std::string busyWith_;
     std::optional<std::string> abortText_;
     std::string status_;

@@ -194,13 +194,29 @@ std::optional<std::string> applyToDialog(Dialog& dialog, const Instruction& in, 
     std::string value = in.value;
     switch (item->kind) {
         case K::Label:
-        case K::Button: return "item " + quoted(in.item) + " is not a field" + where;
+        case K::Button:
+        case K::Gauge: return "item " + quoted(in.item) + " is not a field" + where;
         case K::Check:
         case K::Radio:
             value = lower(value);
             if (value != "on" && value != "off") return "item " + quoted(in.item) + " takes on or off" + where;
             break;
         case K::List: {
+            if (item->multiple) {
+                // Several entries separated by '|': "set 2. Select Components = A.TXT|B.TXT".
+                std::string chosen;
+                for (size_t begin = 0; begin <= value.size();) {
+                    size_t end = std::min(value.find('|', begin), value.size());
+                    std::string_view name = std::string_view(value).substr(begin, end - begin);
+                    auto entry = std::find(item->entries.begin(), item->entries.end(), name);
+                    if (!name.empty() && entry == item->entries.end())
+                        return "list " + quoted(in.item) + " has no entry " + quoted(name) + where;
+                    if (!name.empty()) chosen += (chosen.empty() ? "" : "\n") + std::string(name);
+                    begin = end + 1;
+                }
+                value = chosen;
+                break;
+            }
             auto entry = std::find(item->entries.begin(), item->entries.end(), value);
             if (entry == item->entries.end())
                 entry = std::find_if(item->entries.begin(), item->entries.end(),

@@ -22,7 +22,8 @@ std::string transcriptKey(const DialogItem& item) {
 }
 
 bool holdsValue(const DialogItem& item) {
-    return item.kind != DialogItem::Kind::Label && item.kind != DialogItem::Kind::Button;
+    using K = DialogItem::Kind;
+    return item.kind != K::Label && item.kind != K::Button && item.kind != K::Gauge;
 }
 
 }  // namespace

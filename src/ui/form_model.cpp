@@ -19,6 +19,17 @@ const char* onOff(bool on) { return on ? "on" : "off"; }
 
 }  // namespace
 
+std::vector<std::string> chosenEntries(std::string_view value) {
+    std::vector<std::string> chosen;
+    while (!value.empty()) {
+        const size_t end = value.find('\n');
+        chosen.emplace_back(value.substr(0, end));
+        if (end == std::string_view::npos) break;
+        value.remove_prefix(end + 1);
+    }
+    return chosen;
+}
+
 FormModel::FormModel(std::string id, std::string title) : id_(std::move(id)), title_(std::move(title)) {}
 
 std::vector<DialogItem> FormModel::items() const { return {items_.begin(), items_.end()}; }
@@ -55,15 +66,17 @@ bool FormModel::set(std::string_view key, std::string_view value) {
     std::string text(value);
     switch (target->kind) {
         case K::Label:
-        case K::Button: return false;
+        case K::Button:
+        case K::Gauge: return false;
         case K::Check:
         case K::Radio:
             if (text != "on" && text != "off") return false;
             break;
         case K::List:
-            if (!text.empty() &&
-                std::find(target->entries.begin(), target->entries.end(), text) == target->entries.end())
-                return false;
+            for (const std::string& chosen : target->multiple ? chosenEntries(text) : std::vector{text})
+                if (!chosen.empty() &&
+                    std::find(target->entries.begin(), target->entries.end(), chosen) == target->entries.end())
+                    return false;
             break;
         case K::Spin:
             if (text.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -128,6 +141,12 @@ DialogItem listItem(std::string key, std::string label, std::vector<std::string>
     return item;
 }
 
+DialogItem multipleListItem(std::string key, std::string label, std::vector<std::string> entries) {
+    DialogItem item = listItem(std::move(key), std::move(label), std::move(entries));
+    item.multiple = true;
+    return item;
+}
+
 DialogItem comboItem(std::string key, std::string label, std::vector<std::string> entries, std::string value) {
     DialogItem item = make(DialogItem::Kind::Combo, std::move(key), std::move(label), std::move(value));
     item.entries = std::move(entries);
@@ -139,6 +158,8 @@ DialogItem spinItem(std::string key, std::string label, std::string value, int d
     item.width = digits;
     return item;
 }
+
+DialogItem gaugeItem(std::string key) { return make(DialogItem::Kind::Gauge, std::move(key), {}, "0"); }
 
 DialogItem buttonItem(std::string key, std::string label) {
     return make(DialogItem::Kind::Button, std::move(key), std::move(label));

@@ -62,9 +62,15 @@ DialogItem editItem(std::string key, std::string label, std::string value = {}, 
 DialogItem checkItem(std::string key, std::string label, bool on = false);
 DialogItem radioItem(std::string key, std::string label, std::string group, bool on = false);
 DialogItem listItem(std::string key, std::string label, std::vector<std::string> entries, std::string value = {});
+// A list in which several entries are chosen at once.
+DialogItem multipleListItem(std::string key, std::string label, std::vector<std::string> entries);
+// The entries a multiple list's value holds.
+std::vector<std::string> chosenEntries(std::string_view value);
 DialogItem comboItem(std::string key, std::string label, std::vector<std::string> entries, std::string value = {});
 // A number of at most `digits` digits, with up and down arrows where the host has them.
 DialogItem spinItem(std::string key, std::string label, std::string value, int digits);
+// A progress gauge in percent, moved by Progress::setGauge while an operation runs.
+DialogItem gaugeItem(std::string key);
 DialogItem buttonItem(std::string key, std::string label);
 DialogItem defaultButtonItem(std::string key, std::string label);
 DialogItem cancelButtonItem(std::string key, std::string label);

@@ -43,21 +43,25 @@ struct FileRequest {
 
 // One control of a dialog, as the host needs to show it and to match answer-script lines.
 struct DialogItem {
-    enum class Kind { Label, Edit, Check, Radio, List, Combo, Button, Spin };
+    enum class Kind { Label, Edit, Check, Radio, List, Combo, Button, Spin, Gauge };
     Kind kind = Kind::Label;
     std::string key;                   // the item number where the dialog has one ("101"), else a name
     std::string field;                 // the record field the control edits ("PRJ:PRJNAME"), if any
     std::string label;                 // label or button text, with its '&' mnemonic
     std::string value;                 // edit text; "on"/"off" for check boxes and radio buttons;
                                        // the chosen entry's text for lists and combos; for a label
-                                       // (a status line) the text shown instead of `label` when set
+                                       // (a status line) the text shown instead of `label` when set;
+                                       // for a gauge its percent
     std::vector<std::string> entries;  // lists and combos
-    std::string group;                 // radio buttons of one group share it
+    std::string group;                 // radio buttons of one group share it; buttons that carry
+                                       // one are shown together in a box captioned with it
     std::string tip;                   // tool tip
     std::string page;                  // the tab the control is on; empty: above the tabs, or no tabs
     int width = 0;                     // edit fields: the most characters accepted (0: any); spin
                                        // boxes: the most digits
     bool fixedPitch = false;           // lists of text lines shown in a fixed-pitch font
+    bool multiple = false;             // lists: several entries chosen at once, `value` holding
+                                       // them one per line in list order
     bool captioned = false;            // labels: `value` shown beside `label` as its caption (a
                                        // read-only field of a panel), not instead of it
     bool enabled = true;
@@ -97,6 +101,9 @@ public:
     virtual ~Progress() = default;
     // Sets the text of a status line or counter (an item number or name).
     virtual void setStatus(std::string_view item, std::string_view text) = 0;
+    // Moves a progress gauge (an item of kind Gauge) to `percent`. Not a status text: hosts
+    // without a gauge show and record nothing.
+    virtual void setGauge(std::string_view /*item*/, int /*percent*/) {}
     // Dispatches pending user input (a Cancel press runs the cancel handler) and returns
     // whether the Cancel button is disabled, i.e. whether a cancel has been confirmed.
     virtual bool pump() = 0;
@@ -128,6 +135,11 @@ public:
     // Shows a modal dialog until one of its handlers closes it.
     virtual void run(Dialog&) = 0;
     virtual std::unique_ptr<Progress> progress(ProgressRequest) = 0;
+    // Runs the long operation of a dialog's handler (with a progress within that dialog). A
+    // windowing host runs it off the window's thread and keeps its windows alive until it
+    // ends; a box, chooser or status the operation raises meanwhile reaches the windows. The
+    // other hosts run it in place, to its end before the next answer is read.
+    virtual void runLong(const std::function<void()>& work) { work(); }
     // A beep (the installer's diskette prompt).
     virtual void beep() {}
     // Opens the program's help file (setHelpFile) at a topic. Hosts without a help window
