@@ -1,5 +1,5 @@
 // KVMAKE: the patch maker and the builder of installer-starting self-extractors. Batch
-// commands for authors.
+// commands for authors; without arguments, its windows.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -11,8 +11,11 @@
 #include "ui/program.h"
 #include "ui/ui.h"
 #include "sfx_command.h"
+#include "window_program.h"
 
 int main(int argc, char** argv) {
+    // Without arguments the window program takes over; the batch commands carry no Qt.
+    if (argc < 2) return vorn::cli::openWindowProgram(argv);
     CLI::App app{"KV Tools For Win32: KV Patch files and self-extracting installers", "kvmake"};
     app.require_subcommand(0, 1);
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kvtools/apply_patch.h"
 #include "kvtools/components.h"
 #include "kvtools/feedback.h"
 #include "kvtools/mime64.h"
@@ -40,13 +41,6 @@ private:
 };
 
 int exitStatus(bool ok) { return ok ? 0 : 1; }
-
-// An absolute path text, for the tools that cut names from the whole path.
-std::string absoluteText(const std::string& path) {
-    std::error_code ec;
-    fs::path absolute = fs::absolute(path, ec);
-    return ec ? path : absolute.lexically_normal().string();
-}
 
 std::vector<zip::Entry> entriesNamed(std::vector<zip::Entry> entries, const std::vector<std::string>& names) {
     if (!names.empty()) zip::markOnly(entries, names);
@@ -118,7 +112,7 @@ int runCommandLine(int argc, char** argv) {
     split->add_option("--size", o.size, "Component size in bytes")->required();
     split->add_flag("--delete", o.remove, "Delete the file upon completion");
     split->callback(
-        [&] { status = exitStatus(splitIntoComponents(absoluteText(o.file), o.size, o.remove, feedback)); });
+        [&] { status = exitStatus(splitIntoComponents(absolutePathText(o.file), o.size, o.remove, feedback)); });
 
     auto* rebuild = app.add_subcommand("rebuild", "Build a split file from its components");
     rebuild->add_option("FIRST", o.file, "The first component (NAME.001)")->required();
@@ -127,7 +121,7 @@ int runCommandLine(int argc, char** argv) {
         ->check([](const std::string& ext) { return ext.size() <= 3 ? std::string() : "at most 3 characters"; });
     rebuild->add_flag("--delete", o.remove, "Delete components as they are used");
     rebuild->callback([&] {
-        const std::string target = withoutExtension(absoluteText(o.file)) + "." + o.extension;
+        const std::string target = withoutExtension(absolutePathText(o.file)) + "." + o.extension;
         const bool ok = rebuildInKvTools(target, o.remove, feedback);
         std::error_code ec;
         status = exitStatus(ok && fs::exists(hostPath(target), ec));
@@ -202,6 +196,13 @@ int runCommandLine(int argc, char** argv) {
         for (const std::string& line : zip::listingLines(*directory)) std::cout << line << '\n';
     });
 
+    auto* patchCommand =
+        app.add_subcommand("patch", "Apply a KV Patch to a file; the file is back as it was on failure");
+    patchCommand->add_option("FILE", o.file, "The file to be patched")->required();
+    patchCommand->add_option("PATCH", o.other, "The KV Patch file")->required();
+    patchCommand->callback(
+        [&] { status = exitStatus(applyKvPatch(o.file, o.other, feedback) == patch::PatchResult::Updated); });
+
     auto* sfx = app.add_subcommand("sfx", "Join a self-extractor stub and a ZIP archive into a program");
     sfx->prefix_command();
     sfx->set_help_flag();  // the builder's own --help answers
@@ -210,11 +211,7 @@ int runCommandLine(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : 1;
-    }
-    if (argc < 2) {
-        std::cout << app.help();
-        return 0;
+        return app.exit(e) == 0 ? 0 : 2;  // --help is no failure
     }
     return status;
 }

@@ -4,7 +4,8 @@
 
 namespace vorn::kvtools {
 
-// Runs the command line; returns the exit status (0 on success, else 1).
+// Runs the command line; returns the exit status (0 on success, 1 when the operation failed,
+// 2 for a usage error).
 int runCommandLine(int argc, char** argv);
 
 }  // namespace vorn::kvtools

@@ -28,6 +28,13 @@ std::string dosForm(std::string_view path) {
     return platform::dos::toDos(fs::path(path));
 }
 
+std::string absolutePathText(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find(':') != std::string_view::npos) return std::string(path);
+    std::error_code ec;
+    fs::path absolute = fs::absolute(fs::path(path), ec);
+    return ec ? std::string(path) : absolute.lexically_normal().string();
+}
+
 fs::path hostPath(std::string_view path) { return platform::dos::resolve(path); }
 
 bool sameFile(std::string_view a, std::string_view b) {

@@ -28,6 +28,10 @@ bool hasExtension(std::string_view path);
 // the form in which the split components' names are cut from a path.
 std::string dosForm(std::string_view path);
 
+// A relative host path made absolute (the tools cut names from the whole path); DOS paths and
+// absolute paths as they are.
+std::string absolutePathText(std::string_view path);
+
 // The host file a path text names (DOS paths through the prefix's drives).
 fs::path hostPath(std::string_view path);
 // Whether two path texts name the same existing file.

@@ -138,8 +138,8 @@ constexpr PlatformButton kPlatformButtons[] = {
 }  // namespace
 
 CreateSfxDialog::CreateSfxDialog(StubFamily family, fs::path toolDirectory)
-    : FormModel("CRSFX", family == StubFamily::InstallerStarting ? "Create SFX with Installer Support"
-                                                                 : "Create SFX From A Zip Compatable Archive"),
+    : ToolDialog("CRSFX", family == StubFamily::InstallerStarting ? "Create SFX with Installer Support"
+                                                                  : "Create SFX From A Zip Compatable Archive"),
       family_(family),
       toolDirectory_(std::move(toolDirectory)) {
     using namespace ui;
@@ -148,6 +148,7 @@ CreateSfxDialog::CreateSfxDialog(StubFamily family, fs::path toolDirectory)
     add(labelItem("zip", "Zip File: "));
     add(editItem("exe", kvmake ? "Executable File Name:" : "2. Exe File Name:"));
     const char* group = kvmake ? "2. Choose Platform" : "3. Choose Platform";
+    add(labelItem("platformGroup", group));
     for (const PlatformButton& b : kPlatformButtons)
         add(radioItem(b.key, kvmake ? b.installerText : b.plainText, group, b.platform == SfxPlatform::Win32));
     add(buttonItem("create", kvmake ? "3. &Create" : "&Create"));
@@ -162,13 +163,11 @@ SfxPlatform CreateSfxDialog::platform() const {
     return SfxPlatform::Win32;
 }
 
-void CreateSfxDialog::setStatus(std::string_view text) { item("status")->label = std::string(text); }
-
 void CreateSfxDialog::setArchive(std::string archive) {
     archive_ = std::move(archive);
     item("zip")->label = "Zip File: " + archive_;
     item("exe")->value = archive_.empty() ? std::string() : defaultSfxName(archive_);
-    setStatus("");
+    showStatus("status", "");
 }
 
 void CreateSfxDialog::select() {
@@ -183,8 +182,12 @@ ui::Dialog::Reaction CreateSfxDialog::onPress(const ui::DialogItem& pressed) {
     if (pressed.key == "select") {
         select();
     } else if (pressed.key == "create") {
-        lastJoin_ = createSfx(archive_, value("exe"), platform(), family_, toolDirectory_,
-                              [this](std::string_view text) { setStatus(text); });
+        const std::string output = value("exe");
+        const SfxPlatform chosen = platform();
+        runOperation([&](ui::Progress& progress) {
+            lastJoin_ = createSfx(archive_, output, chosen, family_, toolDirectory_,
+                                  [&](std::string_view text) { progress.setStatus("status", text); });
+        });
     } else if (pressed.key == "finished") {
         return Reaction::Close;
     }

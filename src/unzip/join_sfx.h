@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/form_model.h"
+#include "ui/tool_dialog.h"
 
 namespace vorn::unzip {
 
@@ -48,7 +48,7 @@ std::optional<JoinResult> createSfx(std::string_view archive, std::string_view o
                                     const std::filesystem::path& toolDirectory, const StatusLine& status);
 
 // The CRSFX dialog of KV Tools (plain stubs) and KVMAKE (installer-starting stubs).
-class CreateSfxDialog : public ui::FormModel {
+class CreateSfxDialog : public ui::ToolDialog {
 public:
     CreateSfxDialog(StubFamily, std::filesystem::path toolDirectory);
 
@@ -63,7 +63,6 @@ protected:
 private:
     void select();
     void setArchive(std::string archive);
-    void setStatus(std::string_view text);
 
     StubFamily family_;
     std::filesystem::path toolDirectory_;

@@ -13,7 +13,10 @@ using namespace test_support;
 
 namespace {
 
+using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::string bytes(std::size_t size) {
     std::string data(size, '\0');
@@ -29,12 +32,126 @@ const nlohmann::json* message(const Scene& scene, const std::string& text) {
     return nullptr;
 }
 
-TEST(KvtoolsKit, WithoutArgumentsPrintsItsUsage) {
+// The libraries a run of the program loaded, as the dynamic loader reports them.
+std::string loadedLibraries(Scene& scene, const std::string& program, const std::vector<std::string>& args) {
+    RunResult r = scene.run(program, args, {{"LD_DEBUG", "libs"}});
+    EXPECT_EQ(r.status, 0) << r.output << r.errors;
+    return r.errors;
+}
+
+TEST(KvtoolsKit, BatchCommandsLoadNoWindowToolkit) {
     Scene scene;
+    writeFile(scene.work() / "BIG.DAT", bytes(3000));
+    const std::string split = loadedLibraries(scene, "KVTOOLS.EXE", {"split", "BIG.DAT", "--size", "1000"});
+    EXPECT_THAT(split, HasSubstr("libc.so"));  // the report is there at all
+    EXPECT_THAT(split, Not(HasSubstr("libQt")));
+    writeFile(scene.work() / "new.bin", bytes(4000) + "more");
+    const std::string patch = loadedLibraries(scene, "KVMAKE.EXE", {"patch", "BIG.001", "new.bin", "P.KVP"});
+    EXPECT_THAT(patch, Not(HasSubstr("libQt")));
+    EXPECT_EQ(scene.run("KVTOOLS.EXE", {"split", "--bogus"}).status, 2);
+}
+
+// The events of one dialog of the transcript.
+std::vector<nlohmann::json> dialogEvents(const Scene& scene, const std::string& id) {
+    std::vector<nlohmann::json> found;
+    for (const auto& e : scene.events("dialog"))
+        if (e.value("id", "") == id) found.push_back(e);
+    return found;
+}
+
+std::vector<std::string> statusTexts(const Scene& scene, const std::string& dialog) {
+    std::vector<std::string> texts;
+    for (const auto& e : scene.events("status"))
+        if (e.value("dialog", "") == dialog) texts.push_back(e.value("text", ""));
+    return texts;
+}
+
+TEST(KvtoolsKit, WithoutArgumentsTheWindowsAnswerTheScript) {
+    Scene scene;
+    const std::string data = bytes(2500);
+    writeFile(scene.work() / "BIG.DAT", data);
+    scene.answers(
+        "press &Split\n"
+        "press 1. Select\nfile BIG.DAT\n"
+        "set 3. Component Size=1000\n"
+        "press 5. Split\npress 6. Finished\n"
+        "press &Build\n"
+        "press 1. Select\nfile BIG.001\n"
+        "set 2. Extension For Rebuilt File=NEW\n"
+        "press 4. Rebuild\npress 5. Finished\n"
+        "press Exit\n");
     RunResult r = scene.run("KVTOOLS.EXE");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_THAT(r.output, HasSubstr("uuencode"));
-    EXPECT_THAT(r.output, HasSubstr("zip"));
+    ASSERT_EQ(r.status, 0) << r.output << r.errors;
+    EXPECT_EQ(readFile(scene.work() / "BIG.NEW"), data);
+    ASSERT_EQ(dialogEvents(scene, "PLNMAIN").size(), 1u);
+    EXPECT_EQ(dialogEvents(scene, "PLNMAIN")[0]["pressed"], "exit");
+    ASSERT_EQ(dialogEvents(scene, "SPLITFILE").size(), 1u);
+    EXPECT_EQ(dialogEvents(scene, "SPLITFILE")[0]["fields"]["componentSize"], "1000");
+    EXPECT_THAT(statusTexts(scene, "SPLITFILE"), Contains(HasSubstr("Last Component is ")));
+    EXPECT_THAT(statusTexts(scene, "REBUILD"), Contains(HasSubstr("BIG.NEW Completed!")));
+    for (const auto& e : scene.transcript()) EXPECT_EQ(e["program"], "kvtools");
+}
+
+TEST(KvtoolsKit, MakeAPatchInKvmakesWindowAndApplyItInKvtoolsWindowAndCommandLine) {
+    Scene scene;
+    const std::string older = bytes(20000), newer = older.substr(0, 7000) + "new text" + older.substr(7000);
+    writeFile(scene.work() / "old/REPORT.EXE", older);
+    writeFile(scene.work() / "REPORT.EXE", newer);
+    writeFile(scene.work() / "old/REPORT.001", "another purpose");
+    scene.answers(
+        "press &Patch\n"
+        "press 1. Select\nfile REPORT.EXE\n"
+        "press 2. Pick\nfile old/REPORT.EXE\n"
+        "press 3. Create\npress 4. Finished\npress Exit\n");
+    ASSERT_EQ(scene.run("KVMAKE.EXE").status, 0);
+    EXPECT_THAT(statusTexts(scene, "MAKPAT"),
+                ElementsAre(" Creating old/REPORT.KVP - It May Take Awhile", "Created old/REPORT.KVP"));
+
+    scene.answers(
+        "press &Patch\n"
+        "press 1. Select\nfile old/REPORT.EXE\n"
+        "press 2. Pick\nfile old/REPORT.KVP\n"
+        "press 3. Apply\npress 4. Finished\npress Exit\n");
+    ASSERT_EQ(scene.run("KVTOOLS.EXE").status, 0);
+    EXPECT_THAT(statusTexts(scene, "APAT"),
+                ElementsAre("old/REPORT.002", "Creating old/REPORT.EXE", "old/REPORT.EXE Was Successfully Updated"));
+    EXPECT_EQ(readFile(scene.work() / "old/REPORT.EXE"), newer);
+
+    RunResult again = scene.run("KVTOOLS.EXE", {"patch", "old/REPORT.EXE", "old/REPORT.KVP"});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_THAT(again.output, HasSubstr("old/REPORT.EXE Is Not The File old/REPORT.KVP Was Created For \n"));
+    writeFile(scene.work() / "second/REPORT.EXE", older);
+    RunResult patched = scene.run("KVTOOLS.EXE", {"patch", "second/REPORT.EXE", "old/REPORT.KVP"});
+    EXPECT_EQ(patched.status, 0) << patched.output;
+    EXPECT_EQ(readFile(scene.work() / "second/REPORT.EXE"), newer);
+    EXPECT_EQ(scene.run("KVTOOLS.EXE", {"patch", "only-one"}).status, 2);
+}
+
+TEST(KvtoolsKit, AnArchiveAndItsSelfExtractorMadeInTheWindowsExtract) {
+    Scene scene;
+    writeFile(scene.work() / "pack/README.TXT", "read me\n");
+    writeFile(scene.work() / "pack/DATA/VALUES.DAT", std::string(5000, 'v'));
+    scene.answers(
+        "press &Zip create\n"
+        "press dirs\n"  // nothing chosen: stays
+        "set dirs=[pack]\npress dirs\n"
+        "set 2. New Zip Name=PACK.ZIP\n"
+        "press 5. Create\npress 6. Finished\n"
+        "press Sf&x\n"
+        "press 1. Select\nfile pack/PACK.ZIP\n"
+        "press &Create\npress &Finished\n"
+        "press Exit\n");
+    ASSERT_EQ(scene.run("KVTOOLS.EXE").status, 0);
+    EXPECT_THAT(statusTexts(scene, "NEWZIP"), Contains("Done, 2 files added"));
+    EXPECT_THAT(statusTexts(scene, "CRSFX"), Contains("Self Extracting Executable Created"));
+    const fs::path sfx = scene.work() / "pack/PACK.EXE";
+    ASSERT_TRUE(fs::exists(sfx));
+    fs::create_directory(scene.work() / "target");
+    scene.answers("press OK\nOk\n");
+    RunResult run = scene.run(sfx.string(), {}, {}, scene.work() / "target");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(readFile(scene.work() / "target/README.TXT"), "read me\n");
+    EXPECT_EQ(readFile(scene.work() / "target/DATA/VALUES.DAT"), std::string(5000, 'v'));
 }
 
 TEST(KvtoolsKit, UuencodeAndUudecodeRoundTrip) {
