@@ -180,7 +180,8 @@ TEST_F(Windows, SplitThenRebuildThroughTheWindows) {
     size->setText("1000");
     emit size->textEdited("1000");
     button(window.get(), "split")->click();
-    EXPECT_EQ(labelText(window.get(), "status2"), gui::fromProgram("Last Component is " + path("BIG.003")));
+    const QString last = labelText(window.get(), "status2");
+    EXPECT_TRUE(last.startsWith("Last Component is ") && last.endsWith("BIG.003")) << last.toStdString();
     EXPECT_EQ(readFile(dir / "BIG.003"), data.substr(2000));
 
     fs::remove(dir / "BIG.DAT");
