@@ -14,13 +14,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 
 #include "gui/qt_dialog.h"
 #include "gui/qt_text.h"
@@ -30,6 +27,8 @@
 #include "kvtools/dialogs/zip_dialogs.h"
 #include "main_dialog.h"
 #include "patch/make_patch_dialog.h"
+#include "support/files.h"
+#include "support/temporary_folder.h"
 #include "unzip/join_sfx.h"
 
 namespace vorn::kvtools::gui_test {
@@ -46,17 +45,8 @@ QApplication& application() {
     return *app;
 }
 
-void writeFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_support::readFile;
+using test_support::writeFile;
 
 std::string bytes(std::size_t size) {
     std::string data(size, '\0');
@@ -97,16 +87,12 @@ protected:
             return chosen;
         });
         previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "kvtools-gui-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
         fs::current_path(dir);
     }
     void TearDown() override {
         gui::setFileChooser(nullptr);
         ui::setUi(nullptr);
         fs::current_path(previous_);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     std::string path(const std::string& name) const { return (dir / name).string(); }
@@ -129,7 +115,8 @@ protected:
         picture.save(QString(VORN_SCREENSHOT_DIR) + "/" + name + ".png");
     }
 
-    fs::path dir;
+    test_support::TemporaryFolder folder{"kvtools-gui"};
+    const fs::path dir = folder.path();
     std::deque<std::optional<std::string>> files;
     std::vector<std::string> titles;
 
