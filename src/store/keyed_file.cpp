@@ -371,13 +371,7 @@ Error KeyedFile::putBack() {
         ++version_;
         return Error::None;
     }
-    sqlite3_stmt* versionOf = prepare(route_->texts->versionOf, error);
-    if (!versionOf) return error;
-    sql::Reset reset(versionOf);
-    sqlite3_bind_int64(versionOf, 1, id_);
-    rc = sqlite3_step(versionOf);
-    if (rc == SQLITE_ROW) return Error::ChangedByAnotherStation;
-    return rc == SQLITE_DONE ? Error::RecordNotFound : sql::toError(rc);
+    return unchangedRowError();
 }
 
 Error KeyedFile::erase() {
@@ -398,13 +392,7 @@ Error KeyedFile::erase() {
         id_ = 0;
         return Error::None;
     }
-    sqlite3_stmt* versionOf = prepare(route_->texts->versionOf, error);
-    if (!versionOf) return error;
-    sql::Reset reset(versionOf);
-    sqlite3_bind_int64(versionOf, 1, id_);
-    rc = sqlite3_step(versionOf);
-    if (rc == SQLITE_ROW) return Error::ChangedByAnotherStation;
-    return rc == SQLITE_DONE ? Error::RecordNotFound : sql::toError(rc);
+    return unchangedRowError();
 }
 
 Error KeyedFile::get(int key) {
@@ -415,6 +403,17 @@ Error KeyedFile::get(int key) {
     const std::vector<Value> values = keyValues(key, record_);
     bindComponents(equal, layout_->keys[key], values, static_cast<int>(values.size()));
     return readOne(equal);
+}
+
+Error KeyedFile::unchangedRowError() {
+    Error error = Error::None;
+    sqlite3_stmt* versionOf = prepare(route_->texts->versionOf, error);
+    if (!versionOf) return error;
+    sql::Reset reset(versionOf);
+    sqlite3_bind_int64(versionOf, 1, id_);
+    const int rc = sqlite3_step(versionOf);
+    if (rc == SQLITE_ROW) return Error::ChangedByAnotherStation;
+    return rc == SQLITE_DONE ? Error::RecordNotFound : sql::toError(rc);
 }
 
 Error KeyedFile::duplicateCheck() { return duplicateOf(0); }

@@ -126,6 +126,9 @@ private:
     Error readAhead(bool forward, schema::Anchor, int limit);
     void dropReadAhead();
     Error duplicateOf(std::int64_t exceptId);
+    // Why a write of the current record, keyed by its id and version, changed no row: the
+    // record was changed by another station, or it is gone.
+    Error unchangedRowError();
     void routeThrough(sqlite3* db, std::string_view database);
     void routeHome();
     // A transaction over the file begins, or has been rolled back: when the record last read
