@@ -174,14 +174,7 @@ NumberedList::NumberedList(Workspace& workspace, const NumberedKind& kind, bool 
       workspace_(workspace),
       kind_(kind),
       use_((workspace.*kind.file)()) {
-    add(ui::buttonItem("add", "&Add"));
-    addRecordButton(ui::buttonItem("change", "&Change"));
-    addRecordButton(ui::buttonItem("delete", "&Delete"));
-    if (selectMode) {
-        addRecordButton(ui::defaultButtonItem("select", "&Select"));
-    } else {
-        add(ui::buttonItem("select", "&Select")).enabled = false;
-    }
+    addEditingButtons();
     addHelpButton("help", "&Help", std::string(kind.listHelp));
     add(ui::cancelButtonItem("main", "&Main menu"));
     refresh();

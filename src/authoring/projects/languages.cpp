@@ -47,15 +47,7 @@ LanguageList::LanguageList(Workspace& workspace, bool selectMode)
       languages_(workspace.languages()),
       projects_(workspace.projects()) {
     add(ui::labelItem("group", "Language Support"));
-    add(ui::buttonItem("add", "&Add"));
-    addRecordButton(ui::buttonItem("change", "&Change"));
-    addRecordButton(ui::buttonItem("delete", "&Delete"));
-    // Select picks a language only for a caller that asked for one.
-    if (selectMode) {
-        addRecordButton(ui::defaultButtonItem("select", "&Select"));
-    } else {
-        add(ui::buttonItem("select", "&Select")).enabled = false;
-    }
+    addEditingButtons();  // Select picks a language only for a caller that asked for one
     add(ui::cancelButtonItem("close", "Close"));
     addHelpButton("help", "Help", "Plug In Languages");
     refresh();

@@ -126,6 +126,16 @@ DialogItem& BrowseList::addRecordButton(DialogItem button) {
     return add(std::move(button));
 }
 
+void BrowseList::addEditingButtons() {
+    add(ui::buttonItem("add", "&Add"));
+    addRecordButton(ui::buttonItem("change", "&Change"));
+    addRecordButton(ui::buttonItem("delete", "&Delete"));
+    if (selectMode_)
+        addRecordButton(ui::defaultButtonItem("select", "&Select"));
+    else
+        add(ui::buttonItem("select", "&Select")).enabled = false;
+}
+
 ui::Dialog::Reaction BrowseList::pick() {
     picked_ = readHighlighted();
     return picked_ ? Reaction::Close : Reaction::Stay;

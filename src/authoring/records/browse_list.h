@@ -67,6 +67,9 @@ protected:
 
     // Adds a button that needs a highlighted record: disabled while the list is empty.
     DialogItem& addRecordButton(DialogItem);
+    // Add, Change and Delete, then Select: the default button of a list opened to pick, shown
+    // disabled in any other.
+    void addEditingButtons();
     // Closes a list opened to pick with the highlighted record in the buffer.
     Reaction pick();
     void setActions(Actions actions) { actions_ = std::move(actions); }
