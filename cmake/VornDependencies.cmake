@@ -2,6 +2,7 @@
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(SQLite3 REQUIRED)
+find_package(PostgreSQL REQUIRED)
 find_package(ZLIB REQUIRED)
 # Debian's libzip CMake config names tools that are not installed; pkg-config is reliable.
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)

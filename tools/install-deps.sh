@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libsqlite3-dev zlib1g-dev libzip-dev libcli11-dev nlohmann-json3-dev
+  qt6-base-dev libsqlite3-dev libpq-dev postgresql zlib1g-dev libzip-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk xvfb xauth
   unzip zip 7zip mscompress sharutils mpack xdelta3 bsdiff mtools dosfstools time

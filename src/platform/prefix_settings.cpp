@@ -21,7 +21,11 @@ std::string_view trimmed(std::string_view s) {
 }  // namespace
 
 std::optional<std::string> prefixSetting(std::string_view key) {
-    std::ifstream in(dos::prefixRoot() / "vorn.ini", std::ios::binary);
+    return fileSetting(dos::prefixRoot() / "vorn.ini", key);
+}
+
+std::optional<std::string> fileSetting(const std::filesystem::path& file, std::string_view key) {
+    std::ifstream in(file, std::ios::binary);
     std::string text(kLongestSettings, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));

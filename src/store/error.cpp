@@ -24,4 +24,10 @@ std::string describe(Error error) {
     return std::string(errorText(error)) + " (" + std::to_string(errorCode(error)) + ")";
 }
 
+std::string describe(Error error, std::string_view reason) {
+    std::string text = describe(error);
+    if (!reason.empty()) text.append(": ").append(reason);
+    return text;
+}
+
 }  // namespace vorn::store

@@ -23,5 +23,7 @@ int errorCode(Error);
 std::string_view errorText(Error);
 // Text and code as messages show them: "Record not found (33)".
 std::string describe(Error);
+// The same followed by the store's own account, when it gives one: "Disk error (38): …".
+std::string describe(Error, std::string_view reason);
 
 }  // namespace vorn::store

@@ -1,13 +1,15 @@
-// A keyed record file: one SQLite database at exactly the given path, holding the records of
-// one layout with its keys as indexes. Each KeyedFile is one station's connection to the file;
-// several stations share a file, and change detection keeps their put-backs apart.
+// A keyed record file: the records of one layout with its keys, kept where the home's store
+// is (location.h): a SQLite database at exactly the given path, or a table named as the file
+// on a database server. Each KeyedFile is one station's connection to the file; several
+// stations share a file, and change detection keeps their put-backs apart.
 #pragma once
 
+#include "store/engine.h"
 #include "store/error.h"
 #include "store/layout.h"
+#include "store/location.h"
 #include "store/record.h"
 #include "store/schema.h"
-#include "store/sqlite_handle.h"
 
 #include <chrono>
 #include <cstdint>
@@ -31,7 +33,10 @@ struct Position {
 class KeyedFile {
 public:
     // `name` is the file's name as the program knows it (for messages); by default the path.
+    // The file is kept where the store of its folder is.
     KeyedFile(const FileLayout&, std::filesystem::path, std::string name = {});
+    // The same in a store named explicitly.
+    KeyedFile(const FileLayout&, std::filesystem::path, std::string name, const StoreLocation&);
     ~KeyedFile();
     KeyedFile(const KeyedFile&) = delete;
     KeyedFile& operator=(const KeyedFile&) = delete;
@@ -49,7 +54,7 @@ public:
     // station sees either the old file or the complete new one.
     Error create();
     void close();
-    bool isOpen() const { return connection_ != nullptr; }
+    bool isOpen() const { return engine_->isOpen(); }
     // Closes the file and deletes it (and any journal left beside it).
     Error remove();
     // Rebuilds every key from the records; the file may be closed or open.
@@ -58,6 +63,9 @@ public:
     Error recover(std::chrono::milliseconds wait);
     // How long an operation waits for another station's lock (default 5 seconds).
     void setBusyTimeout(std::chrono::milliseconds);
+
+    // The store's own account of the last failure (a database server's reason), or empty.
+    std::string reason() const { return engine_->reason(); }
 
     // The number of procedures using the file (kept by the opening procedure).
     int users() const { return users_; }
@@ -94,6 +102,10 @@ public:
     Error previous();
     Error count(std::int64_t& records);
 
+    // Adds every record of this file to `target`, an open file of the same layout, in the
+    // order they were added here (so equal key values keep their order there).
+    Error copyTo(KeyedFile& target);
+
     // The place in `key` of the record in the buffer, as last read.
     Position position(int key) const;
     // Reads the record at a remembered position; RecordNotFound if it has gone.
@@ -105,32 +117,14 @@ public:
 private:
     friend class Transaction;
 
-    // Where the file's statements run: its own connection, or the connection of a
-    // transaction that has attached the file.
-    struct Route {
-        sqlite3* db = nullptr;
-        std::unique_ptr<sql::StatementCache> statements;
-        std::unique_ptr<schema::Statements> texts;
-    };
-
-    sqlite3_stmt* prepare(const std::string& text, Error& error);
-    Error classify();
-    void bindFields(sqlite3_stmt*, int first) const;
-    void bindComponents(sqlite3_stmt*, const Key&, const std::vector<Value>&, int count) const;
     std::vector<Value> keyValues(int key, const Record&) const;
-    void load(sqlite3_stmt*, Record&, std::int64_t& id, std::int64_t& version) const;
-    Error readOne(sqlite3_stmt*);
+    Error adopt(Error, Row&);
     Error step(bool forward);
     Error fetchChunk(bool forward);
     // Appends up to `limit` records from one search of the traversal's key to the read-ahead.
     Error readAhead(bool forward, schema::Anchor, int limit);
     void dropReadAhead();
     Error duplicateOf(std::int64_t exceptId);
-    // Why a write of the current record, keyed by its id and version, changed no row: the
-    // record was changed by another station, or it is gone.
-    Error unchangedRowError();
-    void routeThrough(sqlite3* db, std::string_view database);
-    void routeHome();
     // A transaction over the file begins, or has been rolled back: when the record last read
     // is still the one of the beginning, it regains the version it had then. Another record
     // put back in the transaction keeps a version one ahead of the file, so a later put-back
@@ -141,13 +135,9 @@ private:
     const FileLayout* layout_;
     std::filesystem::path path_;
     std::string name_;
-    std::chrono::milliseconds busyTimeout_{5000};
     int users_ = 0;
 
-    sql::Connection connection_;
-    Route home_;
-    Route borrowed_;
-    Route* route_ = &home_;
+    std::unique_ptr<Engine> engine_;
 
     Record record_;
     std::int64_t id_ = 0;       // record last read (0: none)
@@ -169,12 +159,7 @@ private:
     // Records read ahead of the traversal in one direction. The statement that read them
     // is reset at once, so no station's lock outlives a call; rows read ahead are served only
     // briefly, and never after this station wrote to the file.
-    struct Ahead {
-        Record record;
-        std::int64_t id = 0;
-        std::int64_t version = 0;
-    };
-    std::vector<Ahead> ahead_;  // slots reused from chunk to chunk
+    std::vector<Row> ahead_;  // slots reused from chunk to chunk
     std::size_t aheadCount_ = 0;
     std::size_t aheadNext_ = 0;
     bool aheadForward_ = true;

@@ -31,12 +31,12 @@ bool openKeyedFile(KeyedFile& file, const OpeningOptions& options) {
     if (error == Error::FileNotFound) {
         error = file.create();
         if (error != Error::None) {
-            show(messages::fileCreationError(describe(error), file.name()));
+            show(messages::fileCreationError(describe(error, file.reason()), file.name()));
             return endWith(options, "");
         }
         error = file.open();
         if (error != Error::None) {
-            show(messages::createdFileOpenError(describe(error), file.name()));
+            show(messages::createdFileOpenError(describe(error, file.reason()), file.name()));
             return endWith(options, "");
         }
     }
@@ -45,16 +45,16 @@ bool openKeyedFile(KeyedFile& file, const OpeningOptions& options) {
         error = file.rebuildKeys();
         if (error == Error::None) error = file.open();
         if (error != Error::None) {
-            show(messages::keyRebuildError(describe(error), file.name()));
+            show(messages::keyRebuildError(describe(error, file.reason()), file.name()));
             return endWith(options, "Error Rebuilding Key!");
         }
     }
     if (error == Error::InvalidFile) {
-        show(messages::invalidFile(describe(error), file.name()));
+        show(messages::invalidFile(describe(error, file.reason()), file.name()));
         return endWith(options, "Invalid File!");
     }
     if (error != Error::None) {
-        show(messages::fileAccessError(file.name(), describe(error)));
+        show(messages::fileAccessError(file.name(), describe(error, file.reason())));
         return endWith(options, "Disk Error");
     }
     return true;

@@ -94,6 +94,7 @@ Statements::Statements(const FileLayout& layout, std::string_view database)
     byId = "SELECT " + columns_ + " FROM " + table_ + " WHERE " + id + " = ?1";
     count = "SELECT count(*) FROM " + table_;
     scan = "SELECT " + columns_ + " FROM " + table_ + " NOT INDEXED";
+    inOrder = "SELECT " + columns_ + " FROM " + table_ + " WHERE " + id + " > ?1 ORDER BY " + id + " LIMIT ?2";
     for (const Key& key : layout.keys) {
         const int k = static_cast<int>(key.components.size());
         const std::string match = rowValue(layout, key, k) + " = " + parameters(1, k);

@@ -41,6 +41,7 @@ struct Statements {
     std::string byId;       // ?1 id
     std::string count;
     std::string scan;                    // every record in storage order, keys not used
+    std::string inOrder;                 // ?1 id, ?2 limit: the records past the id, by id
     std::vector<std::string> equal;      // per key: ?1..?k components; first in key order
     std::vector<std::string> duplicate;  // per key: ?1..?k components, ?k+1 id to exclude
 

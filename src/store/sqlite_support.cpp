@@ -2,29 +2,13 @@
 
 #include <fcntl.h>
 
-#include <array>
 #include <mutex>
 
 #include "platform/file_system.h"
+#include "store/key_text.h"
 
 namespace vorn::store::sql {
 namespace {
-
-// Upper case of a Windows-1252 byte: ASCII letters, the accented letters of the Latin-1
-// range, and the few lower-case letters of the 0x80-0x9F range.
-constexpr std::array<unsigned char, 256> makeUpperTable() {
-    std::array<unsigned char, 256> table{};
-    for (int c = 0; c < 256; ++c) table[c] = static_cast<unsigned char>(c);
-    for (int c = 'a'; c <= 'z'; ++c) table[c] = static_cast<unsigned char>(c - 32);
-    for (int c = 0xE0; c <= 0xFE; ++c)
-        if (c != 0xF7) table[c] = static_cast<unsigned char>(c - 32);
-    table[0x9A] = 0x8A;  // š
-    table[0x9C] = 0x8C;  // œ
-    table[0x9E] = 0x8E;  // ž
-    table[0xFF] = 0x9F;  // ÿ
-    return table;
-}
-constexpr auto kUpper = makeUpperTable();
 
 int clippedLength(const unsigned char* text, int length) {
     while (length > 0 && text[length - 1] == ' ') --length;
@@ -38,7 +22,7 @@ int compareText(void*, int lengthA, const void* a, int lengthB, const void* b) {
     lengthB = clippedLength(textB, lengthB);
     const int common = lengthA < lengthB ? lengthA : lengthB;
     for (int i = 0; i < common; ++i) {
-        const int difference = kUpper[textA[i]] - kUpper[textB[i]];
+        const int difference = kKeyUpper[textA[i]] - kKeyUpper[textB[i]];
         if (difference != 0) return difference;
     }
     return lengthA - lengthB;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "store/error.h"
-#include "store/sqlite_handle.h"
 
 #include <sqlite3.h>
 
@@ -14,6 +13,11 @@
 #include <unordered_map>
 
 namespace vorn::store::sql {
+
+struct ConnectionCloser {
+    void operator()(sqlite3*) const;
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
 
 struct StatementFinalizer {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }

@@ -1,5 +1,6 @@
 #include "store_fixture.h"
 
+#include "store/copying.h"
 #include "store/transaction.h"
 
 #include <algorithm>
@@ -32,8 +33,9 @@ protected:
 
     KeyedFile sources{multsetfLayout(), file("DEMO.SRC")};
 };
+VORN_ON_BOTH_ENGINES(KeyedFileTest);
 
-TEST_F(KeyedFileTest, RecordsAreAddedReadChangedAndDeleted) {
+TEST_P(KeyedFileTest, RecordsAreAddedReadChangedAndDeleted) {
     ASSERT_EQ(addSource(sources, "C:\\SRC", "ONE.TXT"), Error::None);
     ASSERT_EQ(addSource(sources, "C:\\SRC", "TWO.TXT"), Error::None);
 
@@ -55,7 +57,7 @@ TEST_F(KeyedFileTest, RecordsAreAddedReadChangedAndDeleted) {
     EXPECT_EQ(records, 1);
 }
 
-TEST_F(KeyedFileTest, FieldsAreCutToTheirWidthAndTypeAsStored) {
+TEST_P(KeyedFileTest, FieldsAreCutToTheirWidthAndTypeAsStored) {
     sources.clear();
     sources.record().setText(msf::FNAME, "VERYLONGNAME.TXT");
     sources.record().setText(msf::FPATH, std::string(300, 'p'));
@@ -78,7 +80,7 @@ TEST_F(KeyedFileTest, FieldsAreCutToTheirWidthAndTypeAsStored) {
     EXPECT_EQ(record.real(msf::FSIZE), 1.5e10);
 }
 
-TEST_F(KeyedFileTest, UniqueKeyRefusesTheSameNameInTheSameDirectoryOnly) {
+TEST_P(KeyedFileTest, UniqueKeyRefusesTheSameNameInTheSameDirectoryOnly) {
     ASSERT_EQ(addSource(sources, "C:\\SRC", "README.TXT"), Error::None);
 
     EXPECT_EQ(addSource(sources, "c:\\src  ", "readme.txt"), Error::DuplicateKey);
@@ -96,7 +98,7 @@ TEST_F(KeyedFileTest, UniqueKeyRefusesTheSameNameInTheSameDirectoryOnly) {
     EXPECT_EQ(records, 2);
 }
 
-TEST_F(KeyedFileTest, OnlyTheFileNameKeyTellsLetterCaseApart) {
+TEST_P(KeyedFileTest, OnlyTheFileNameKeyTellsLetterCaseApart) {
     const std::pair<const char*, const char*> files[] = {
         {"C:\\ONE", "a.txt"}, {"C:\\TWO", "B.TXT"}, {"C:\\THREE", "A.TXT"}};
     for (const auto& [path, name] : files) ASSERT_EQ(addSource(sources, path, name), Error::None);
@@ -107,7 +109,7 @@ TEST_F(KeyedFileTest, OnlyTheFileNameKeyTellsLetterCaseApart) {
     EXPECT_EQ(namesInOrder(sources, msf::GENKEY, false), (std::vector<std::string>{"B.TXT", "A.TXT", "a.txt"}));
 }
 
-TEST_F(KeyedFileTest, TraversalStartsAtAPartialKeyAndTurnsBack) {
+TEST_P(KeyedFileTest, TraversalStartsAtAPartialKeyAndTurnsBack) {
     const std::pair<int, const char*> files[] = {{2, "B1.TXT"}, {1, "A1.TXT"}, {3, "C1.TXT"}, {2, "B2.TXT"}};
     for (const auto& [disk, name] : files) ASSERT_EQ(addSource(sources, "C:\\SRC", name, disk), Error::None);
 
@@ -132,7 +134,7 @@ TEST_F(KeyedFileTest, TraversalStartsAtAPartialKeyAndTurnsBack) {
     EXPECT_EQ(sources.previous(), Error::RecordNotFound);
 }
 
-TEST_F(KeyedFileTest, LongTraversalsReadEveryRecordOnceInBothDirections) {
+TEST_P(KeyedFileTest, LongTraversalsReadEveryRecordOnceInBothDirections) {
     Transaction transaction;
     ASSERT_EQ(transaction.begin({&sources}), Error::None);
     constexpr int kRecords = 3000;
@@ -162,7 +164,7 @@ TEST_F(KeyedFileTest, LongTraversalsReadEveryRecordOnceInBothDirections) {
 // Key values that differ only in letter case are one value: their records follow in the order
 // of adding across the chunks a traversal reads, in both directions, and a run of them leads
 // on to the runs before and after it.
-TEST_F(KeyedFileTest, EqualKeyValuesKeepTheOrderOfAddingAcrossChunks) {
+TEST_P(KeyedFileTest, EqualKeyValuesKeepTheOrderOfAddingAcrossChunks) {
     struct Added {
         std::string path;
         std::string name;
@@ -192,7 +194,7 @@ TEST_F(KeyedFileTest, EqualKeyValuesKeepTheOrderOfAddingAcrossChunks) {
     EXPECT_EQ(backward, paths);
 }
 
-TEST_F(KeyedFileTest, RememberedPositionFindsTheRecordAgain) {
+TEST_P(KeyedFileTest, RememberedPositionFindsTheRecordAgain) {
     for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "D.TXT"})
         ASSERT_EQ(addSource(sources, "C:\\SRC", name), Error::None);
     sources.set(msf::BY_FNAME);
@@ -219,7 +221,7 @@ TEST_F(KeyedFileTest, RememberedPositionFindsTheRecordAgain) {
     EXPECT_EQ(sources.record().text(msf::FNAME), "C.TXT");
 }
 
-TEST_F(KeyedFileTest, AnotherStationsChangeIsDetectedOnPutBackAndDelete) {
+TEST_P(KeyedFileTest, AnotherStationsChangeIsDetectedOnPutBackAndDelete) {
     ASSERT_EQ(addSource(sources, "C:\\SRC", "SHARED.TXT"), Error::None);
     KeyedFile station2(multsetfLayout(), sources.path());
     ASSERT_EQ(station2.open(), Error::None);
@@ -246,7 +248,7 @@ TEST_F(KeyedFileTest, AnotherStationsChangeIsDetectedOnPutBackAndDelete) {
     EXPECT_EQ(station2.putBack(), Error::RecordNotFound);
 }
 
-TEST_F(KeyedFileTest, TraversalSeesAnotherStationsChangeAfterAPause) {
+TEST_P(KeyedFileTest, TraversalSeesAnotherStationsChangeAfterAPause) {
     for (const char* name : {"A.TXT", "B.TXT", "C.TXT"}) ASSERT_EQ(addSource(sources, "C:\\SRC", name), Error::None);
     KeyedFile station2(multsetfLayout(), sources.path());
     ASSERT_EQ(station2.open(), Error::None);
@@ -266,7 +268,7 @@ TEST_F(KeyedFileTest, TraversalSeesAnotherStationsChangeAfterAPause) {
     ASSERT_EQ(sources.putBack(), Error::None);
 }
 
-TEST_F(KeyedFileTest, TransactionOverTwoFilesCommitsBothOrNeither) {
+TEST_P(KeyedFileTest, TransactionOverTwoFilesCommitsBothOrNeither) {
     KeyedFile disks(multsetdLayout(), file("DEMO.DSK"));
     createAndOpen(disks);
     auto addBoth = [&](int disk) {
@@ -306,7 +308,7 @@ TEST_F(KeyedFileTest, TransactionOverTwoFilesCommitsBothOrNeither) {
     EXPECT_EQ(otherSources.record().number(msf::FDISK), 3);
 }
 
-TEST_F(KeyedFileTest, PutBackRolledBackCanBeSavedAgain) {
+TEST_P(KeyedFileTest, PutBackRolledBackCanBeSavedAgain) {
     ASSERT_EQ(addSource(sources, "C:\\SRC", "A.TXT"), Error::None);
     sources.record().setText(msf::PMTEXT, "first try");
     {
@@ -318,7 +320,7 @@ TEST_F(KeyedFileTest, PutBackRolledBackCanBeSavedAgain) {
     EXPECT_EQ(sources.putBack(), Error::None);
 }
 
-TEST_F(KeyedFileTest, RemovedFileIsGone) {
+TEST_P(KeyedFileTest, RemovedFileIsGone) {
     ASSERT_EQ(addSource(sources, "C:\\SRC", "A.TXT"), Error::None);
     ASSERT_EQ(sources.remove(), Error::None);
     EXPECT_FALSE(std::filesystem::exists(sources.path()));
@@ -326,6 +328,23 @@ TEST_F(KeyedFileTest, RemovedFileIsGone) {
     EXPECT_EQ(sources.remove(), Error::FileNotFound);
     EXPECT_EQ(sources.next(), Error::RecordNotFound);
     EXPECT_EQ(sources.add(), Error::FileNotFound);
+}
+
+TEST_P(KeyedFileTest, CopyHoldsEveryRecordInItsOrder) {
+    const std::pair<const char*, const char*> files[] = {
+        {"C:\\ONE", "b.txt"}, {"C:\\ONE", "A.TXT"}, {"C:\\TWO", "B.TXT"}, {"C:\\TWO", "a.txt"}};
+    for (const auto& [path, name] : files) ASSERT_EQ(addSource(sources, path, name), Error::None);
+    sources.close();
+    KeyedFile copy(multsetfLayout(), file("COPY.SRC"));
+    ASSERT_EQ(copyKeyedFile(sources, copy), Error::None);
+    ASSERT_EQ(copy.open(), Error::None);
+    EXPECT_EQ(namesInOrder(copy, msf::GENKEY), (std::vector<std::string>{"A.TXT", "a.txt", "b.txt", "B.TXT"}));
+    EXPECT_EQ(namesInOrder(copy, msf::BY_FNAME), (std::vector<std::string>{"A.TXT", "B.TXT", "a.txt", "b.txt"}));
+
+    KeyedFile missing(multsetfLayout(), file("NONE.SRC"));
+    KeyedFile notMade(multsetfLayout(), file("NOTMADE.SRC"));
+    EXPECT_EQ(copyKeyedFile(missing, notMade), Error::FileNotFound);
+    EXPECT_EQ(notMade.open(), Error::FileNotFound);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ namespace vorn::store::testing {
 namespace {
 
 using LineFileTest = StoreTest;
+VORN_ON_FILES_ONLY(LineFileTest);
 
 std::string contents(const std::filesystem::path& path) {
     std::ifstream stream(path, std::ios::binary);
@@ -17,7 +18,7 @@ std::string contents(const std::filesystem::path& path) {
     return text.str();
 }
 
-TEST_F(LineFileTest, LinesAreWrittenWithCrLfCutToTheWidthAndReadInOrder) {
+TEST_P(LineFileTest, LinesAreWrittenWithCrLfCutToTheWidthAndReadInOrder) {
     LineFile script(file("INSTALL.ISC"), kScriptLineWidth);
     ASSERT_EQ(script.create(), Error::None);
     ASSERT_EQ(script.append("[Section]"), Error::None);
@@ -40,7 +41,7 @@ TEST_F(LineFileTest, LinesAreWrittenWithCrLfCutToTheWidthAndReadInOrder) {
     EXPECT_EQ(script.open(), Error::FileNotFound);
 }
 
-TEST_F(LineFileTest, ReaderTakesAnyLineEndsAndOverlongLines) {
+TEST_P(LineFileTest, ReaderTakesAnyLineEndsAndOverlongLines) {
     const std::filesystem::path path = file("DISKBLDR.ISC");
     std::ofstream(path, std::ios::binary) << "lf only\n"
                                           << std::string(200, 'y') << "\r\n"

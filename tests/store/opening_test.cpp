@@ -51,6 +51,11 @@ protected:
 
     std::vector<std::string> endReasons;
 };
+VORN_ON_BOTH_ENGINES(OpeningTest);
+
+// What only files can go through: bytes damaged, a lock held by another program.
+class FileOpeningTest : public OpeningTest {};
+VORN_ON_FILES_ONLY(FileOpeningTest);
 
 // A raw connection for damaging a file behind the store's back.
 struct RawDatabase {
@@ -78,7 +83,7 @@ void overwritePage(const fs::path& path, std::int64_t page, std::uint32_t seed) 
     stream.write(garbage.data(), kPageSize);
 }
 
-TEST_F(OpeningTest, MissingFilesAreCreatedEmptyAtFirstUse) {
+TEST_P(OpeningTest, MissingFilesAreCreatedEmptyAtFirstUse) {
     for (const FileLayout* layout : {&prjconfLayout(), &multsetfLayout(), &multsetdLayout(), &multsetpLayout(),
                                      &tgtlangsLayout(), &usertoolsLayout()}) {
         SCOPED_TRACE(std::string(layout->label));
@@ -94,7 +99,7 @@ TEST_F(OpeningTest, MissingFilesAreCreatedEmptyAtFirstUse) {
     EXPECT_TRUE(endReasons.empty());
 }
 
-TEST_F(OpeningTest, FileThatIsNoRecordFileOfThisLayoutEndsTheProgram) {
+TEST_P(FileOpeningTest, FileThatIsNoRecordFileOfThisLayoutEndsTheProgram) {
     struct Case {
         const char* what;
         std::function<void(const fs::path&)> make;
@@ -147,7 +152,7 @@ TEST_F(OpeningTest, FileThatIsNoRecordFileOfThisLayoutEndsTheProgram) {
     }
 }
 
-TEST_F(OpeningTest, FileWithBytesChangedAnywhereIsOpenedOrRefusedWithoutHarm) {
+TEST_P(FileOpeningTest, FileWithBytesChangedAnywhereIsOpenedOrRefusedWithoutHarm) {
     const fs::path sound = file("SOUND.SRC");
     makeSources(sound, 200);
     const fs::path path = file("MUTATED.SRC");
@@ -204,16 +209,28 @@ protected:
         EXPECT_EQ(sources.open(), Error::None);  // sound from now on
     }
 
+    // Removes a key behind the store's back.
+    void dropKey(const std::string& name) {
+        if (onServer())
+            server().run("DROP INDEX \"" + schemaName() + "\".\"DEMO.SRC/" + name + "\"");
+        else
+            RawDatabase(path).run("DROP INDEX \"" + name + "\"");
+    }
+
     const fs::path path = file("DEMO.SRC");
     std::vector<std::string> expectedOrder;
 };
+VORN_ON_BOTH_ENGINES(DamagedKeysTest);
 
-TEST_F(DamagedKeysTest, DamagedIndexPageIsRepairedByYes) {
+class DamagedKeyPagesTest : public DamagedKeysTest {};
+VORN_ON_FILES_ONLY(DamagedKeyPagesTest);
+
+TEST_P(DamagedKeyPagesTest, DamagedIndexPageIsRepairedByYes) {
     overwritePage(path, RawDatabase(path).rootPage("MSF:GENKEY"), 2);
     expectRepairedByYes();
 }
 
-TEST_F(DamagedKeysTest, KeysOutOfStepWithTheRecordsAreRepairedByYes) {
+TEST_P(DamagedKeyPagesTest, KeysOutOfStepWithTheRecordsAreRepairedByYes) {
     {
         // Two keys of two components trade their entries: every page is sound, but neither
         // key finds the records where it looks.
@@ -230,12 +247,12 @@ TEST_F(DamagedKeysTest, KeysOutOfStepWithTheRecordsAreRepairedByYes) {
     expectRepairedByYes();
 }
 
-TEST_F(DamagedKeysTest, MissingKeyIsRebuiltByYes) {
-    RawDatabase(path).run("DROP INDEX \"MSF:BY_FNAME\"");
+TEST_P(DamagedKeysTest, MissingKeyIsRebuiltByYes) {
+    dropKey("MSF:BY_FNAME");
     expectRepairedByYes();
 }
 
-TEST_F(DamagedKeysTest, NoEndsTheProgramAndLeavesTheFile) {
+TEST_P(DamagedKeyPagesTest, NoEndsTheProgramAndLeavesTheFile) {
     overwritePage(path, RawDatabase(path).rootPage("MSF:GENKEY"), 2);
     const auto before = fs::file_size(path);
     KeyedFile sources(multsetfLayout(), path);
@@ -246,7 +263,7 @@ TEST_F(DamagedKeysTest, NoEndsTheProgramAndLeavesTheFile) {
     EXPECT_EQ(fs::file_size(path), before);
 }
 
-TEST_F(OpeningTest, LockedFileIsOpenedOnceTheOtherStationLetsGo) {
+TEST_P(FileOpeningTest, LockedFileIsOpenedOnceTheOtherStationLetsGo) {
     const fs::path path = file("DEMO.DSK");
     KeyedFile holder(multsetdLayout(), path);
     createAndOpen(holder);
@@ -264,7 +281,7 @@ TEST_F(OpeningTest, LockedFileIsOpenedOnceTheOtherStationLetsGo) {
     EXPECT_TRUE(ui().messages.empty());
 }
 
-TEST_F(OpeningTest, OtherFailuresAreShownAndEndTheProgram) {
+TEST_P(FileOpeningTest, OtherFailuresAreShownAndEndTheProgram) {
     struct Case {
         const char* what;
         fs::path path;
@@ -292,7 +309,51 @@ TEST_F(OpeningTest, OtherFailuresAreShownAndEndTheProgram) {
     }
 }
 
-TEST_F(OpeningTest, FileIsClosedAfterItsLastUser) {
+TEST_P(OpeningTest, FileOfAnotherLayoutEndsTheProgram) {
+    const fs::path path = file("BROKEN.SRC");
+    KeyedFile disks(multsetdLayout(), path);
+    ASSERT_EQ(disks.create(), Error::None);
+    KeyedFile sources(multsetfLayout(), path, "C:\\HOME\\BROKEN.SRC");
+    EXPECT_FALSE(open(sources));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].caption, "Invalid File");
+    EXPECT_EQ(endReasons, std::vector<std::string>{"Invalid File!"});
+}
+
+// A home whose store cannot be reached ends the program at its first file with the reason,
+// rather than showing nothing in it; nothing is created anywhere.
+TEST_P(FileOpeningTest, UnreachableStoreIsReportedWithTheServersReason) {
+    struct Case {
+        const char* what;
+        std::string setting;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"no server there", "postgresql:///vorn?host=" + file("nothing").string(), "No such file or directory"},
+        {"not an address", "sqlite:QUILLMOR.PRJ", "not a postgresql:// URI"},
+        {"a password in it", "postgresql://author:secret@localhost/vorn",
+         "a password in the store's address is refused"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui().messages.clear();
+        endReasons.clear();
+        std::ofstream(file("STORE.INI")) << "Store=" << c.setting << "\n";
+        KeyedFile projects(prjconfLayout(), file("QUILLMOR.PRJ"), "HOME\\QUILLMOR.PRJ");
+        EXPECT_FALSE(open(projects));
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].caption, "File Access Error");
+        EXPECT_EQ(
+            ui().messages[0].text.find("File (HOME\\QUILLMOR.PRJ) could not be opened.  Error: Disk error (38): "), 0u)
+            << ui().messages[0].text;
+        EXPECT_NE(ui().messages[0].text.find(c.reason), std::string::npos) << ui().messages[0].text;
+        EXPECT_EQ(ui().messages[0].text.find("secret"), std::string::npos);
+        EXPECT_EQ(endReasons, std::vector<std::string>{"Disk Error"});
+        EXPECT_FALSE(fs::exists(file("QUILLMOR.PRJ")));
+    }
+}
+
+TEST_P(OpeningTest, FileIsClosedAfterItsLastUser) {
     KeyedFile tools(usertoolsLayout(), file("USERDEF.TLS"));
     {
         FileUse first(tools);

@@ -40,8 +40,9 @@ protected:
 
     KeyedFile sources{multsetfLayout(), file("DEMO.SRC")};
 };
+VORN_ON_BOTH_ENGINES(ReferentialTest);
 
-TEST_F(ReferentialTest, DiskettesWithFilesCannotBeDeletedUntilTheFilesMove) {
+TEST_P(ReferentialTest, DiskettesWithFilesCannotBeDeletedUntilTheFilesMove) {
     KeyedFile disks(multsetdLayout(), file("DEMO.DSK"));
     createAndOpen(disks);
     addNumbered(disks, msd::FDISK, 1);
@@ -71,7 +72,7 @@ TEST_F(ReferentialTest, DiskettesWithFilesCannotBeDeletedUntilTheFilesMove) {
     EXPECT_EQ(ui().messages.size(), 1u);
 }
 
-TEST_F(ReferentialTest, LanguageUsedByAProjectCannotBeDeleted) {
+TEST_P(ReferentialTest, LanguageUsedByAProjectCannotBeDeleted) {
     KeyedFile languages(tgtlangsLayout(), file("PLUGIN.LGS"));
     KeyedFile projects(prjconfLayout(), file("QUILLMOR.PRJ"));
     createAndOpen(languages);
@@ -114,43 +115,59 @@ protected:
         return putBackRenumbering(paths, msp::FDSET, old, {sources, msf::BY_DEST, msf::FDSET});
     }
 
+    // Makes every put-back of a record with MSF:DSIZE 999 fail, as a failing disk would, or
+    // no longer.
+    void injectFailure(bool on) {
+        if (onServer()) {
+            const std::string function = "\"" + schemaName() + "\".injected()";
+            server().run(on ? "CREATE FUNCTION " + function +
+                                  " RETURNS trigger LANGUAGE plpgsql AS $$BEGIN IF OLD.\"MSF:DSIZE\" = 999 THEN "
+                                  "RAISE EXCEPTION 'injected'; END IF; RETURN NEW; END$$; "
+                                  "CREATE TRIGGER injected BEFORE UPDATE ON " +
+                                  tableOf("DEMO.SRC") + " FOR EACH ROW EXECUTE FUNCTION " + function
+                            : "DROP TRIGGER injected ON " + tableOf("DEMO.SRC"));
+            return;
+        }
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(sources.path().c_str(), &raw), SQLITE_OK);
+        const char* text = on ? "CREATE TRIGGER injected BEFORE UPDATE ON MULTSETF "
+                                "WHEN old.\"MSF:DSIZE\" = 999 BEGIN SELECT RAISE(ABORT, 'injected'); END"
+                              : "DROP TRIGGER injected";
+        EXPECT_EQ(sqlite3_exec(raw, text, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
+
     KeyedFile paths{multsetpLayout(), file("DEMO.TGT")};
 };
+VORN_ON_BOTH_ENGINES(RenumberingTest);
 
-TEST_F(RenumberingTest, NewNumberIsCarriedToEveryChild) {
+TEST_P(RenumberingTest, NewNumberIsCarriedToEveryChild) {
     ASSERT_EQ(renumber3To7(), Error::None);
     EXPECT_EQ(destinations(), (std::vector<std::int64_t>{7, 5, 7, 7, 7}));
     EXPECT_EQ(readNumbered(paths, msp::FDSET, msp::FDSET_KEY, 7), Error::None);
     EXPECT_EQ(readNumbered(paths, msp::FDSET, msp::FDSET_KEY, 3), Error::RecordNotFound);
 }
 
-TEST_F(RenumberingTest, FailurePartWayLeavesEveryChildOnTheOldNumber) {
+TEST_P(RenumberingTest, FailurePartWayLeavesEveryChildOnTheOldNumber) {
     // The third child refuses the change, as a failing disk would.
     sources.clear();
     sources.record().setText(msf::FNAME, "D.TXT");
     ASSERT_EQ(sources.get(msf::BY_FNAME), Error::None);
     sources.record().setNumber(msf::DSIZE, 999);
     ASSERT_EQ(sources.putBack(), Error::None);
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(sources.path().c_str(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw,
-                           "CREATE TRIGGER injected BEFORE UPDATE ON MULTSETF "
-                           "WHEN old.\"MSF:DSIZE\" = 999 BEGIN SELECT RAISE(ABORT, 'injected'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    injectFailure(true);
 
     EXPECT_NE(renumber3To7(), Error::None);
     EXPECT_EQ(destinations(), (std::vector<std::int64_t>{3, 5, 3, 3, 3}));
     EXPECT_EQ(readNumbered(paths, msp::FDSET, msp::FDSET_KEY, 7), Error::RecordNotFound);
 
     // Once the cause has gone, saving again succeeds.
-    ASSERT_EQ(sqlite3_exec(raw, "DROP TRIGGER injected", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(raw);
+    injectFailure(false);
     ASSERT_EQ(renumber3To7(), Error::None);
     EXPECT_EQ(destinations(), (std::vector<std::int64_t>{7, 5, 7, 7, 7}));
 }
 
-TEST_F(RenumberingTest, ParentChangedByAnotherStationIsNotSaved) {
+TEST_P(RenumberingTest, ParentChangedByAnotherStationIsNotSaved) {
     ASSERT_EQ(readNumbered(paths, msp::FDSET, msp::FDSET_KEY, 3), Error::None);
     KeyedFile station2(multsetpLayout(), paths.path());
     ASSERT_EQ(station2.open(), Error::None);
