@@ -9,13 +9,13 @@
 #include "store/location.h"
 #include "store/project_layouts.h"
 #include "support/temporary_folder.h"
+#include "support/test_server.h"
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -48,14 +48,6 @@ enum class Backend { Files, Server };
 
 inline std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
     return info.param == Backend::Files ? "Files" : "Server";
-}
-
-// The test server's address, or empty when the tests run without one.
-inline std::string testServerAddress() {
-    const char* file = std::getenv("VORN_TEST_POSTGRES");
-    std::string address;
-    if (file) std::getline(std::ifstream(file), address);
-    return address;
 }
 
 // A connection of the test's own to the server, for what the store does not do.
@@ -133,7 +125,7 @@ protected:
 
 private:
     test_support::TemporaryFolder dir_{"vorn-store"};
-    std::string address_ = testServerAddress();
+    std::string address_ = test_support::testServerAddress();
     RecordingUi* ui_ = nullptr;
     std::string schema_;
     std::unique_ptr<ServerConnection> server_;

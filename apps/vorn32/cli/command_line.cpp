@@ -122,6 +122,7 @@ CommandTable projectManagerCommands() {
     addDisketteCommands(table);
     addFileCommands(table);
     addBuildCommands(table);
+    addStoreCommands(table);
     return table;
 }
 

@@ -59,5 +59,6 @@ void addProjectCommands(CommandTable&);   // project …, language …, tool …
 void addFileCommands(CommandTable&);      // file …
 void addDisketteCommands(CommandTable&);  // disk …, path …, layout, check, convert16, lfn-to-sfn
 void addBuildCommands(CommandTable&);     // stats, build-scripts, make
+void addStoreCommands(CommandTable&);     // store copy
 
 }  // namespace vorn::vorn32

@@ -2,16 +2,13 @@
 
 #include "authoring/projects/languages.h"
 #include "authoring/records/record_saving.h"
-#include "platform/files.h"
 #include "ui/ui.h"
+#include "store/copying.h"
 #include "store/messages.h"
 #include "store/project_layouts.h"
 
 #include <array>
 #include <cstdlib>
-#include <cstdio>
-#include <memory>
-#include <new>
 
 namespace vorn::authoring {
 
@@ -303,9 +300,16 @@ void ProjectForm::afterSave() {
 
 void ProjectForm::copyProjectFiles(std::string_view from, std::string_view to) const {
     // A failed copy leaves the new record in place and is not reported.
-    copyProjectFile(workspace_.sourceFilePath(from), workspace_.sourceFilePath(to));
-    copyProjectFile(workspace_.diskettePath(from), workspace_.diskettePath(to));
-    copyProjectFile(workspace_.targetPathPath(from), workspace_.targetPathPath(to));
+    const std::pair<const store::FileLayout*, fs::path (Workspace::*)(std::string_view) const> files[] = {
+        {&store::multsetfLayout(), &Workspace::sourceFilePath},
+        {&store::multsetdLayout(), &Workspace::diskettePath},
+        {&store::multsetpLayout(), &Workspace::targetPathPath},
+    };
+    for (const auto& [layout, path] : files) {
+        store::KeyedFile source(*layout, (workspace_.*path)(from));
+        store::KeyedFile copy(*layout, (workspace_.*path)(to));
+        store::copyKeyedFile(source, copy);
+    }
 }
 
 void ProjectForm::removeProjectFiles(std::string_view name) const {
@@ -317,22 +321,6 @@ void ProjectForm::removeProjectFiles(std::string_view name) const {
 ui::Dialog::Reaction ProjectForm::cancel() {
     if (action_ == ProjectAction::Copy) workspace_.clearProject();
     return Reaction::Close;
-}
-
-int copyProjectFile(const fs::path& from, const fs::path& to) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> source(std::fopen(from.c_str(), "rb"), std::fclose);
-    if (!source) return 1;
-    std::error_code error;
-    platform::removeEntry(to, error);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> target(platform::createExclusive(to, error), std::fclose);
-    if (!target) return 2;
-    constexpr std::size_t kBufferSize = 64 * 1024;
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[kBufferSize]);
-    if (!buffer) return 3;
-    std::size_t got = 0;
-    while ((got = std::fread(buffer.get(), 1, kBufferSize, source.get())) > 0)
-        if (std::fwrite(buffer.get(), 1, got, target.get()) != got) return 2;
-    return std::ferror(source.get()) ? 1 : 0;
 }
 
 CopyProjectDialog::CopyProjectDialog() : FormModel("Copy Project To", "Copy Project To") {
