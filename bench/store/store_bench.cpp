@@ -1,5 +1,7 @@
 // The record store on source-file lists of a large project: adding, reading in key order,
-// and one committed put-back with change detection.
+// and one committed put-back with change detection; each on SQLite files and on a database
+// server (the address in the file VORN_BENCH_POSTGRES names, as tools/test-postgres.sh
+// writes it; without one the server's runs are skipped).
 #include "store/keyed_file.h"
 #include "store/project_layouts.h"
 #include "store/transaction.h"
@@ -9,7 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -38,9 +42,29 @@ private:
     fs::path path_;
 };
 
-const fs::path& scratchDirectory() {
+enum class Engine { Files, Server };
+
+// The folder of one engine's files: on the server, a home whose STORE.INI names a schema of
+// this run's own.
+fs::path scratchDirectory(Engine engine) {
     static const Scratch scratch;
-    return scratch.path();
+    const fs::path home = scratch.path() / (engine == Engine::Files ? "files" : "server");
+    if (fs::exists(home)) return home;
+    fs::create_directories(home);
+    if (engine == Engine::Server) {
+        std::string address;
+        if (const char* file = std::getenv("VORN_BENCH_POSTGRES")) std::getline(std::ifstream(file), address);
+        if (!address.empty())
+            std::ofstream(home / "STORE.INI") << "Store=" << address << "&schema=bench_" << getpid() << "\n";
+    }
+    return home;
+}
+
+// Whether the engine can be measured here; if not, the benchmark says why.
+bool available(benchmark::State& state, Engine engine) {
+    if (engine == Engine::Files || fs::exists(scratchDirectory(engine) / "STORE.INI")) return true;
+    state.SkipWithError("no database server (VORN_BENCH_POSTGRES)");
+    return false;
 }
 
 void fillSource(Record& record, int i) {
@@ -65,8 +89,7 @@ void fillSource(Record& record, int i) {
 
 // A fresh file holding kRecords source files, added in one transaction.
 void fillFile(KeyedFile& sources) {
-    sources.create();
-    sources.open();
+    if (sources.create() != Error::None || sources.open() != Error::None) std::abort();
     Transaction transaction;
     transaction.begin({&sources});
     for (int i = 0; i < kRecords; ++i) {
@@ -76,17 +99,20 @@ void fillFile(KeyedFile& sources) {
     if (transaction.commit() != Error::None) std::abort();
 }
 
-void addInOneTransaction(benchmark::State& state) {
+void addInOneTransaction(benchmark::State& state, Engine engine) {
+    if (!available(state, engine)) return;
     for (auto _ : state) {
-        KeyedFile sources(multsetfLayout(), scratchDirectory() / "ADD.SRC");
+        KeyedFile sources(multsetfLayout(), scratchDirectory(engine) / "ADD.SRC");
         fillFile(sources);
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
-BENCHMARK(addInOneTransaction)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(addInOneTransaction, Files, Engine::Files)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(addInOneTransaction, Server, Engine::Server)->Unit(benchmark::kMillisecond);
 
-void readAllInGenkeyOrder(benchmark::State& state) {
-    KeyedFile sources(multsetfLayout(), scratchDirectory() / "READ.SRC");
+void readAllInGenkeyOrder(benchmark::State& state, Engine engine) {
+    if (!available(state, engine)) return;
+    KeyedFile sources(multsetfLayout(), scratchDirectory(engine) / "READ.SRC");
     fillFile(sources);
     for (auto _ : state) {
         int read = 0;
@@ -96,21 +122,25 @@ void readAllInGenkeyOrder(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
-BENCHMARK(readAllInGenkeyOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readAllInGenkeyOrder, Files, Engine::Files)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readAllInGenkeyOrder, Server, Engine::Server)->Unit(benchmark::kMillisecond);
 
 // Opening checks the whole file: its layout, every record, and its keys.
-void openAndCheck(benchmark::State& state) {
-    KeyedFile sources(multsetfLayout(), scratchDirectory() / "OPEN.SRC");
+void openAndCheck(benchmark::State& state, Engine engine) {
+    if (!available(state, engine)) return;
+    KeyedFile sources(multsetfLayout(), scratchDirectory(engine) / "OPEN.SRC");
     fillFile(sources);
     for (auto _ : state) {
         sources.close();
         if (sources.open() != Error::None) std::abort();
     }
 }
-BENCHMARK(openAndCheck)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(openAndCheck, Files, Engine::Files)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(openAndCheck, Server, Engine::Server)->Unit(benchmark::kMillisecond);
 
-void putBackCommitted(benchmark::State& state) {
-    KeyedFile sources(multsetfLayout(), scratchDirectory() / "PUT.SRC");
+void putBackCommitted(benchmark::State& state, Engine engine) {
+    if (!available(state, engine)) return;
+    KeyedFile sources(multsetfLayout(), scratchDirectory(engine) / "PUT.SRC");
     fillFile(sources);
     int i = 0;
     for (auto _ : state) {
@@ -122,13 +152,15 @@ void putBackCommitted(benchmark::State& state) {
         if (sources.putBack() != Error::None) std::abort();
     }
 }
-BENCHMARK(putBackCommitted)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(putBackCommitted, Files, Engine::Files)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(putBackCommitted, Server, Engine::Server)->Unit(benchmark::kMillisecond);
 
 // A walk in diskette order that puts back every record it reads, as renumbering does: each
 // put-back ends the read-ahead, so every record is found again from its place in a run of
 // 2000 records with the same diskette number.
-void putBackWalkInDiskOrder(benchmark::State& state) {
-    KeyedFile sources(multsetfLayout(), scratchDirectory() / "WALK.SRC");
+void putBackWalkInDiskOrder(benchmark::State& state, Engine engine) {
+    if (!available(state, engine)) return;
+    KeyedFile sources(multsetfLayout(), scratchDirectory(engine) / "WALK.SRC");
     fillFile(sources);
     int i = 0;
     for (auto _ : state) {
@@ -143,6 +175,7 @@ void putBackWalkInDiskOrder(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
-BENCHMARK(putBackWalkInDiskOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(putBackWalkInDiskOrder, Files, Engine::Files)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(putBackWalkInDiskOrder, Server, Engine::Server)->Unit(benchmark::kMillisecond);
 
 }  // namespace
