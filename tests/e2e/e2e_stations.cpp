@@ -44,14 +44,16 @@ protected:
     // A project with two diskettes, two target paths and three files.
     void makeProject(const fs::path& home) {
         for (const char* name : {"README.TXT", "APP.EXE", "readme.doc"}) writeFile(scene_.work() / "src" / name, name);
-        std::vector<std::string> chain = {"language", "add", "ENG",  "+",    "project", "new",  "DEMO", "--target",
-                                          "W32",      "+",   "-p",   "DEMO", "disk",    "add",  "+",    "disk",
-                                          "add",      "+",   "path", "add",  "+",       "path", "add",  "DOCS"};
+        const RunResult made =
+            vorn32(home, {"language", "add", "ENG", "+", "project", "new", "DEMO", "--target", "W32"});
+        ASSERT_EQ(made.status, 0) << made.output << made.errors;
+        std::vector<std::string> chain = {"-p", "DEMO", "disk", "add", "+",    "disk", "add",
+                                          "+",  "path", "add",  "+",   "path", "add",  "DOCS"};
         for (const char* name : {"README.TXT", "APP.EXE", "readme.doc"})
             chain.insert(chain.end(), {"+", "file", "add", (scene_.work() / "src" / name).string()});
         chain.insert(chain.end(), {"+", "file", "set", "APP.EXE", "--disk", "2", "--dest", "2"});
-        const RunResult made = vorn32(home, chain);
-        ASSERT_EQ(made.status, 0) << made.output << made.errors;
+        const RunResult filled = vorn32(home, chain);
+        ASSERT_EQ(filled.status, 0) << filled.output << filled.errors;
     }
 
     Scene scene_;

@@ -110,6 +110,30 @@ TEST_P(StationsTest, ReaderDuringRenumberingSeesAllOldOrAllNewNumbers) {
     EXPECT_TRUE(seen.empty()) << seen.front();
 }
 
+TEST_P(StationsTest, TransactionKeepsOtherWritersWaitingButNotReaders) {
+    KeyedFile disks(multsetdLayout(), file("DEMO.DSK"));
+    createAndOpen(disks);
+    disks.clear();
+    disks.record().setNumber(msd::FDISK, 1);
+    ASSERT_EQ(disks.add(), Error::None);
+    KeyedFile station2(multsetdLayout(), file("DEMO.DSK"));
+    ASSERT_EQ(station2.open(), Error::None);
+    station2.setBusyTimeout(50ms);
+
+    Transaction holding;
+    ASSERT_EQ(holding.begin({&disks}), Error::None);
+    station2.clear();
+    station2.record().setNumber(msd::FDISK, 1);
+    EXPECT_EQ(station2.get(msd::FDISK_NUM), Error::None);
+    Transaction waiting;
+    EXPECT_EQ(waiting.begin({&station2}), Error::FileLocked);
+    station2.record().setText(msd::DISKLABEL, "Second station");
+    EXPECT_EQ(station2.putBack(), Error::FileLocked);
+    holding.rollback();
+
+    EXPECT_EQ(station2.putBack(), Error::None);  // once the first station lets go
+}
+
 class ServerGoneTest : public StoreTest {
 protected:
     // Ends every connection of the store's own to this test's schema, as a server going away
