@@ -251,5 +251,22 @@ TEST_F(ReconfigureTest, DeleteFormDisablesEveryFieldAndRemovesTheProjectsFiles) 
     EXPECT_TRUE(said("Operation Completed"));
 }
 
+TEST(ProjectFileCopy, ReportsTheCopysResultCodes) {
+    const test_support::TemporaryFolder folder("vorn-copy");
+    const fs::path dir = folder.path();
+    std::string bytes(100000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+    test_support::writeFile(dir / "from", bytes);
+    test_support::writeFile(dir / "stale", "old");
+    fs::create_symlink(dir / "stale", dir / "to");
+
+    EXPECT_EQ(copyProjectFile(dir / "from", dir / "to"), 0);
+    EXPECT_EQ(test_support::readFile(dir / "to"), bytes);
+    EXPECT_FALSE(fs::is_symlink(dir / "to"));
+    EXPECT_EQ(test_support::readFile(dir / "stale"), "old");  // the link's target untouched
+    EXPECT_EQ(copyProjectFile(dir / "missing", dir / "to2"), 1);
+    EXPECT_EQ(copyProjectFile(dir / "from", dir / "no" / "such" / "dir"), 2);
+}
+
 }  // namespace
 }  // namespace vorn::authoring::testing

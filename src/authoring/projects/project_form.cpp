@@ -2,13 +2,18 @@
 
 #include "authoring/projects/languages.h"
 #include "authoring/records/record_saving.h"
+#include "platform/files.h"
 #include "ui/ui.h"
 #include "store/copying.h"
+#include "store/location.h"
 #include "store/messages.h"
 #include "store/project_layouts.h"
 
 #include <array>
 #include <cstdlib>
+#include <cstdio>
+#include <memory>
+#include <new>
 
 namespace vorn::authoring {
 
@@ -305,7 +310,13 @@ void ProjectForm::copyProjectFiles(std::string_view from, std::string_view to) c
         {&store::multsetdLayout(), &Workspace::diskettePath},
         {&store::multsetpLayout(), &Workspace::targetPathPath},
     };
+    // Files in the home are copied byte for byte; a server's tables record for record.
+    const bool onServer = store::storeLocationOf(workspace_.home()).onServer();
     for (const auto& [layout, path] : files) {
+        if (!onServer) {
+            copyProjectFile((workspace_.*path)(from), (workspace_.*path)(to));
+            continue;
+        }
         store::KeyedFile source(*layout, (workspace_.*path)(from));
         store::KeyedFile copy(*layout, (workspace_.*path)(to));
         store::copyKeyedFile(source, copy);
@@ -321,6 +332,22 @@ void ProjectForm::removeProjectFiles(std::string_view name) const {
 ui::Dialog::Reaction ProjectForm::cancel() {
     if (action_ == ProjectAction::Copy) workspace_.clearProject();
     return Reaction::Close;
+}
+
+int copyProjectFile(const fs::path& from, const fs::path& to) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> source(std::fopen(from.c_str(), "rb"), std::fclose);
+    if (!source) return 1;
+    std::error_code error;
+    platform::removeEntry(to, error);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> target(platform::createExclusive(to, error), std::fclose);
+    if (!target) return 2;
+    constexpr std::size_t kBufferSize = 64 * 1024;
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[kBufferSize]);
+    if (!buffer) return 3;
+    std::size_t got = 0;
+    while ((got = std::fread(buffer.get(), 1, kBufferSize, source.get())) > 0)
+        if (std::fwrite(buffer.get(), 1, got, target.get()) != got) return 2;
+    return std::ferror(source.get()) ? 1 : 0;
 }
 
 CopyProjectDialog::CopyProjectDialog() : FormModel("Copy Project To", "Copy Project To") {

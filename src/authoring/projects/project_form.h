@@ -89,6 +89,11 @@ private:
     bool languageLeavingReported_ = false;
 };
 
+// Copies one of a project's files byte for byte, replacing the target without following a
+// link there: 0 done, 1 the source cannot be opened, 2 the target cannot be created, 3 no
+// buffer memory (the copy's result codes).
+int copyProjectFile(const fs::path& from, const fs::path& to);
+
 // The Copy Project To dialog: the name of the derived project.
 class CopyProjectDialog : public ui::FormModel {
 public:
